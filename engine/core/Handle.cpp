@@ -1,0 +1,54 @@
+#include "engine/core/Handle.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+std::string Demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && text ? std::string(text.get()) : std::string(name);
+}
+}  // namespace
+
+MissingReference::MissingReference(const char* label, const char* targetType) : label_(label) {
+    message_ = "missing reference";
+    if (label && *label) message_ += std::string(" '") + label + "'";
+    message_ += " (" + Demangle(targetType) + ")";
+}
+
+HandleTable::Id HandleTable::Add(Object* object) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.object = object;
+    if (++slot.generation == 0) slot.generation = 1;
+    return {index, slot.generation};
+}
+
+void HandleTable::Remove(Id id) {
+    if (id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
+    Slot& slot = slots_[id.index];
+    slot.object = nullptr;
+    // Moving the generation on here, not on reuse, makes every outstanding Ref read empty at once.
+    if (++slot.generation == 0) slot.generation = 1;
+    free_.push_back(id.index);
+}
+
+HandleTable* HandleTableOf(const Object* object) { return object->handleTable(); }
+HandleTable::Id HandleIdOf(const Object* object) { return object->handleId(); }
+
+}  // namespace engine
