@@ -1,0 +1,371 @@
+#include "engine/scene/SceneDescription.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+std::string ContentError::ToString() const {
+    std::string s = file;
+    if (line > 0) s += ":" + std::to_string(line);
+    s += ": ";
+    if (!objectPath.empty()) s += objectPath + ": ";
+    if (!field.empty()) s += field + ": ";
+    return s + message;
+}
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+const char* const kObjectKeys[] = {"name",  "tag",      "layer",      "active",   "id",  "position",
+                                   "rotation", "scale", "components", "children", "prefab", "set"};
+
+bool IsObjectKey(const std::string& key) {
+    return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
+}
+
+std::string Child(const std::string& pointer, const std::string& key) { return pointer + "/" + JsonPointerEscape(key); }
+std::string Child(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+
+class Reader {
+public:
+    Reader(std::filesystem::path root, SceneDesc& out) : root_(std::move(root)), out_(out) {}
+
+    void ReadSceneFile(const std::string& name) {
+        auto doc = std::make_shared<JsonDocument>();
+        std::string error;
+        int line = 0;
+        std::filesystem::path path = root_ / "scenes" / (name + ".json");
+        if (!ReadJsonDocument(path.string(), *doc, error, line)) {
+            out_.errors.push_back({path.string(), line, "", "", error});
+            return;
+        }
+        SourceRef at{doc, ""};
+        const nlohmann::json& root = doc->root;
+        if (!root.is_object()) return Error(at, "", "", "a scene file holds an object with \"objects\"");
+        for (const auto& [key, value] : root.items()) {
+            if (key != "objects" && key != "assets")
+                Error({doc, Child("", key)}, "", "", "unknown key \"" + key + "\"; a scene has \"assets\" and \"objects\"");
+        }
+        if (root.contains("assets")) ReadAssets(root["assets"], {doc, "/assets"});
+        if (!root.contains("objects") || !root["objects"].is_array())
+            return Error(at, "", "", "a scene needs an \"objects\" list");
+        const nlohmann::json& objects = root["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            ObjectDesc o;
+            std::vector<std::string> prefabs;
+            if (ReadObject(objects[i], {doc, Child("/objects", i)}, "", o, prefabs)) out_.roots.push_back(std::move(o));
+        }
+        CountObjects();
+    }
+
+private:
+    void Error(const SourceRef& at, const std::string& objectPath, const std::string& field, std::string message) {
+        out_.errors.push_back({at.file(), at.line(), objectPath, field, std::move(message)});
+    }
+
+    void CountObjects() {
+        std::function<std::size_t(const ObjectDesc&)> count = [&](const ObjectDesc& o) {
+            std::size_t n = 1;
+            for (const auto& c : o.children) n += count(c);
+            return n;
+        };
+        out_.objectCount = 0;
+        for (const auto& r : out_.roots) out_.objectCount += count(r);
+    }
+
+    void ReadAssets(const nlohmann::json& assets, const SourceRef& at) {
+        if (!assets.is_object()) return Error(at, "", "", "\"assets\" holds kinds, each holding named definitions");
+        for (const auto& [kind, defs] : assets.items()) {
+            SourceRef kindAt{at.doc, Child(at.pointer, kind)};
+            if (!defs.is_object()) {
+                Error(kindAt, "", "", "assets of kind " + kind + " are given as {name: definition}");
+                continue;
+            }
+            for (const auto& [name, def] : defs.items())
+                out_.assets.push_back({kind, name, def, {at.doc, Child(kindAt.pointer, name)}});
+        }
+    }
+
+    std::shared_ptr<const JsonDocument> Prefab(const std::string& name, const SourceRef& at, const std::string& path) {
+        if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+        auto doc = std::make_shared<JsonDocument>();
+        std::string error;
+        std::filesystem::path file = root_ / "prefabs" / (name + ".json");
+        if (!std::filesystem::exists(file)) {
+            Error(at, path, "", "no prefab \"" + name + "\" (looked for " + file.string() + ")");
+            prefabs_[name] = nullptr;
+            return nullptr;
+        }
+        int line = 0;
+        if (!ReadJsonDocument(file.string(), *doc, error, line)) {
+            out_.errors.push_back({file.string(), line, "", "", error});
+            prefabs_[name] = nullptr;
+            return nullptr;
+        }
+        if (!doc->root.is_object() || !doc->root.contains("object")) {
+            Error({doc, ""}, "", "", "a prefab file holds {\"object\": {...}} and optional \"assets\"");
+            prefabs_[name] = nullptr;
+            return nullptr;
+        }
+        if (doc->root.contains("assets")) ReadAssets(doc->root["assets"], {doc, "/assets"});
+        prefabs_[name] = doc;
+        return doc;
+    }
+
+    bool ReadVec3(const nlohmann::json& j, const SourceRef& at, const std::string& path, const char* key,
+                  glm::vec3& out, bool allowScalar) {
+        if (allowScalar && j.is_number()) {
+            out = glm::vec3(j.get<float>());
+            return true;
+        }
+        if (j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); })) {
+            out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+            return true;
+        }
+        Error(at, path, key, std::string("expected [x, y, z]") + (allowScalar ? " or one number" : "") + ", got " +
+                                 JsonKindName(j));
+        return false;
+    }
+
+    // Reads the keys that every object may carry (for a prefab instance: its overrides).
+    void ReadObjectKeys(const nlohmann::json& j, const SourceRef& at, const std::string& path, ObjectDesc& o) {
+        for (const auto& [key, value] : j.items()) {
+            SourceRef keyAt{at.doc, Child(at.pointer, key)};
+            if (key == "name") {
+                if (value.is_string()) o.name = value.get<std::string>();
+                else Error(keyAt, path, "name", "expected a text");
+            } else if (key == "tag") {
+                if (value.is_string()) o.tag = value.get<std::string>();
+                else Error(keyAt, path, "tag", "expected a text");
+            } else if (key == "id") {
+                if (value.is_string()) o.id = value.get<std::string>();
+                else Error(keyAt, path, "id", "expected a text");
+            } else if (key == "layer") {
+                if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31) o.layer = value.get<int>();
+                else Error(keyAt, path, "layer", "expected a layer number from 0 to 31");
+            } else if (key == "active") {
+                if (value.is_boolean()) o.active = value.get<bool>();
+                else Error(keyAt, path, "active", "expected true or false");
+            } else if (key == "position") {
+                ReadVec3(value, keyAt, path, "position", o.position, false);
+            } else if (key == "rotation") {
+                ReadVec3(value, keyAt, path, "rotation", o.rotation, false);
+            } else if (key == "scale") {
+                ReadVec3(value, keyAt, path, "scale", o.scale, true);
+            }
+        }
+    }
+
+    bool ReadObject(const nlohmann::json& j, const SourceRef& at, const std::string& parentPath, ObjectDesc& o,
+                    std::vector<std::string>& prefabStack) {
+        if (!j.is_object()) {
+            Error(at, parentPath, "", "expected an object, got " + JsonKindName(j));
+            return false;
+        }
+        std::string path = parentPath + "/" + (j.contains("name") && j["name"].is_string()
+                                                   ? j["name"].get<std::string>()
+                                                   : std::string("(unnamed)"));
+        for (const auto& [key, value] : j.items()) {
+            if (!IsObjectKey(key))
+                Error({at.doc, Child(at.pointer, key)}, path, "",
+                      "unknown key \"" + key + "\"; objects take name, tag, layer, active, id, position, rotation, "
+                      "scale, components, children, and for prefab instances prefab and set");
+        }
+
+        if (j.contains("prefab")) {
+            const nlohmann::json& p = j["prefab"];
+            if (!p.is_string()) {
+                Error({at.doc, Child(at.pointer, "prefab")}, path, "prefab", "expected the name of a prefab");
+                return false;
+            }
+            std::string name = p.get<std::string>();
+            if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end() ||
+                prefabStack.size() >= kMaxPrefabDepth) {
+                Error(at, path, "prefab", "prefab \"" + name + "\" contains itself");
+                return false;
+            }
+            auto doc = Prefab(name, {at.doc, Child(at.pointer, "prefab")}, path);
+            if (!doc) return false;
+            prefabStack.push_back(name);
+            bool ok = ReadObject(doc->root["object"], {doc, "/object"}, parentPath, o, prefabStack);
+            prefabStack.pop_back();
+            if (!ok) return false;
+            ReadObjectKeys(j, at, path, o);
+            if (j.contains("set")) ApplyOverrides(j["set"], {at.doc, Child(at.pointer, "set")}, path, o);
+        } else {
+            if (!j.contains("name") || !j["name"].is_string()) Error(at, path, "name", "every object needs a name");
+            ReadObjectKeys(j, at, path, o);
+            if (j.contains("set")) Error({at.doc, Child(at.pointer, "set")}, path, "set", "only prefab instances take \"set\"");
+        }
+        o.where = at;
+
+        if (j.contains("components")) {
+            const nlohmann::json& list = j["components"];
+            SourceRef listAt{at.doc, Child(at.pointer, "components")};
+            if (!list.is_array()) {
+                Error(listAt, path, "components", "expected a list of components");
+            } else {
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    ComponentDesc c;
+                    if (ReadComponent(list[i], {at.doc, Child(listAt.pointer, i)}, path, c))
+                        o.components.push_back(std::move(c));
+                }
+            }
+        }
+        if (j.contains("children")) {
+            const nlohmann::json& list = j["children"];
+            SourceRef listAt{at.doc, Child(at.pointer, "children")};
+            if (!list.is_array()) {
+                Error(listAt, path, "children", "expected a list of objects");
+            } else {
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    ObjectDesc child;
+                    if (ReadObject(list[i], {at.doc, Child(listAt.pointer, i)}, path, child, prefabStack))
+                        o.children.push_back(std::move(child));
+                }
+            }
+        }
+        return true;
+    }
+
+    bool ReadField(const ClassInfo& info, const std::string& key, const nlohmann::json& value, const SourceRef& at,
+                   const std::string& path, std::vector<FieldDesc>& fields) {
+        if (!info.FindField(key)) {
+            std::string known;
+            for (const ClassInfo* c = &info; c; c = c->base)
+                for (const auto& f : c->fields) known += std::string(known.empty() ? "" : ", ") + f.name;
+            Error(at, path, info.name + "." + key,
+                  info.name + " has no field \"" + key + "\"" + (known.empty() ? "" : "; its fields are " + known));
+            return false;
+        }
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& f) { return f.name == key; });
+        if (it != fields.end())
+            *it = {key, value, at};
+        else
+            fields.push_back({key, value, at});
+        return true;
+    }
+
+    bool ReadComponent(const nlohmann::json& j, const SourceRef& at, const std::string& path, ComponentDesc& c) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            Error(at, path, "", "a component is {\"type\": \"ClassName\", field: value, ...}");
+            return false;
+        }
+        c.type = j["type"].get<std::string>();
+        c.where = at;
+        const ClassInfo* info = TypeRegistry::Get().Find(c.type);
+        if (!info) {
+            Error({at.doc, Child(at.pointer, "type")}, path, c.type, "unknown component type \"" + c.type + "\"");
+            return false;
+        }
+        if (!info->create) {
+            Error({at.doc, Child(at.pointer, "type")}, path, c.type, c.type + " is abstract; use one of its classes");
+            return false;
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (key == "type") continue;
+            SourceRef keyAt{at.doc, Child(at.pointer, key)};
+            if (key == "enabled") {
+                if (value.is_boolean()) c.enabled = value.get<bool>();
+                else Error(keyAt, path, c.type + ".enabled", "expected true or false");
+                continue;
+            }
+            ReadField(*info, key, value, keyAt, path, c.fields);
+        }
+        return true;
+    }
+
+    static ObjectDesc* FindDesc(ObjectDesc& root, const std::string& relative) {
+        ObjectDesc* current = &root;
+        std::size_t start = 0;
+        while (start <= relative.size()) {
+            std::size_t slash = relative.find('/', start);
+            std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            start = slash == std::string::npos ? relative.size() + 1 : slash + 1;
+            if (part.empty() || part == ".") continue;
+            auto it = std::find_if(current->children.begin(), current->children.end(),
+                                   [&](const ObjectDesc& c) { return c.name == part; });
+            if (it == current->children.end()) return nullptr;
+            current = &*it;
+        }
+        return current;
+    }
+
+    void ApplyOverrides(const nlohmann::json& set, const SourceRef& at, const std::string& path, ObjectDesc& root) {
+        if (!set.is_object()) return Error(at, path, "set", "expected {relative path: {overrides}}");
+        for (const auto& [target, overrides] : set.items()) {
+            SourceRef targetAt{at.doc, Child(at.pointer, target)};
+            ObjectDesc* o = FindDesc(root, target);
+            std::string targetPath = path + (target == "." || target.empty() ? "" : "/" + target);
+            if (!o) {
+                Error(targetAt, path, "set", "the prefab has no object \"" + target + "\"");
+                continue;
+            }
+            if (!overrides.is_object()) {
+                Error(targetAt, targetPath, "set", "expected {key: value} overrides");
+                continue;
+            }
+            for (const auto& [key, value] : overrides.items()) {
+                SourceRef keyAt{at.doc, Child(targetAt.pointer, key)};
+                if (IsObjectKey(key)) {
+                    if (key == "components" || key == "children" || key == "prefab" || key == "set") {
+                        Error(keyAt, targetPath, key, "cannot be overridden; add to the instance instead");
+                        continue;
+                    }
+                    ReadObjectKeys(nlohmann::json{{key, value}}, {at.doc, targetAt.pointer}, targetPath, *o);
+                    continue;
+                }
+                // "Doors" or "AudioSource[1]": the n-th component of that class on the object.
+                ComponentSelector sel = ParseComponentSelector("." + std::string(":") + key);
+                int seen = 0;
+                ComponentDesc* c = nullptr;
+                for (auto& candidate : o->components) {
+                    const ClassInfo* ci = TypeRegistry::Get().Find(candidate.type);
+                    const ClassInfo* want = TypeRegistry::Get().Find(sel.type);
+                    if (ci && want && ci->IsA(*want) && seen++ == sel.index) {
+                        c = &candidate;
+                        break;
+                    }
+                }
+                if (!c) {
+                    Error(keyAt, targetPath, key, "no component " + key + " on this object of the prefab");
+                    continue;
+                }
+                if (!value.is_object()) {
+                    Error(keyAt, targetPath, key, "expected {field: value}");
+                    continue;
+                }
+                const ClassInfo* info = TypeRegistry::Get().Find(c->type);
+                for (const auto& [field, v] : value.items()) {
+                    SourceRef fieldAt{at.doc, Child(keyAt.pointer, field)};
+                    if (field == "enabled") {
+                        if (v.is_boolean()) c->enabled = v.get<bool>();
+                        else Error(fieldAt, targetPath, c->type + ".enabled", "expected true or false");
+                        continue;
+                    }
+                    ReadField(*info, field, v, fieldAt, targetPath, c->fields);
+                }
+            }
+        }
+    }
+
+    std::filesystem::path root_;
+    SceneDesc& out_;
+    std::map<std::string, std::shared_ptr<const JsonDocument>> prefabs_;
+};
+
+}  // namespace
+
+SceneDesc ReadScene(const std::filesystem::path& contentRoot, const std::string& name) {
+    SceneDesc desc;
+    desc.name = name;
+    Reader reader(contentRoot, desc);
+    reader.ReadSceneFile(name);
+    return desc;
+}
+
+}  // namespace engine
