@@ -1,0 +1,129 @@
+#include "engine/services/Translations.h"
+
+#include "ServicesTestSupport.h"
+#include "engine/services/TranslationCheck.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace engine::services {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CapturedLog;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::TestFolder;
+using testing::WriteFile;
+
+fs::path SmallTables() {
+    fs::path folder = TestFolder();
+    WriteFile(folder / "en.json", R"({"open": "Open", "only_en": "Only English"})");
+    WriteFile(folder / "fr.json", R"({"open": "Ouvrir", "only_fr": "Seulement"})");
+    return folder;
+}
+
+struct LookupCase {
+    const char* language;
+    const char* term;
+    const char* shown;
+};
+
+TEST(Translations, FallsBackToEnglishThenToTheTerm) {
+    const fs::path folder = SmallTables();
+    CapturedLog log;
+    Translations translations(folder);
+    for (const LookupCase& c : std::initializer_list<LookupCase>{
+             {"fr", "open", "Ouvrir"},
+             {"fr", "only_en", "Only English"},
+             {"fr", "nowhere", "nowhere"},
+             {"en", "open", "Open"},
+             {"en", "only_fr", "only_fr"},
+             {"it", "open", "Open"},     // A code with no table.
+             {"../fr", "open", "Open"},  // A code that would reach outside the folder.
+             {"fr/../fr", "only_fr", "only_fr"},
+         }) {
+        translations.SetLanguage(c.language);
+        EXPECT_EQ(translations.Language(), c.language);
+        EXPECT_EQ(translations.Lookup(c.term), c.shown) << c.language << " " << c.term;
+    }
+}
+
+TEST(Translations, LogsEachMissingTermOncePerLanguage) {
+    const fs::path folder = SmallTables();
+    CapturedLog log;
+    Translations translations(folder, "fr");
+    for (int i = 0; i < 3; ++i) translations.Lookup("only_en");
+    EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr("'only_en' is missing for 'fr'")));
+
+    for (int i = 0; i < 3; ++i) translations.Lookup("nowhere");
+    EXPECT_EQ(log.Lines().size(), 3u) << "missing in French and in English, once each";
+
+    translations.SetLanguage("en");
+    translations.Lookup("nowhere");
+    EXPECT_EQ(log.Lines().size(), 3u) << "English was told already";
+
+    translations.SetLanguage("it");
+    translations.SetLanguage("it");
+    translations.Lookup("open");
+    EXPECT_EQ(log.Lines().size(), 4u) << "a language without a table is told once, as a whole";
+}
+
+TEST(TranslationCheck, ReportsEveryProblemOfEveryTableAtOnce) {
+    const fs::path folder = TestFolder();
+    WriteFile(folder / "en.json", R"({"open": "Open", "close": "Close", "quit": "Quit"})");
+    WriteFile(folder / "ru.json", R"({"open": "Открыть", "close": "Закрыть", "quit": "Выйти"})");
+    WriteFile(folder / "fr.json", R"({"open": "Ouvrir"})");
+    WriteFile(folder / "de.json", "{\n  \"open\": \"Öffnen\",\n  \"close\" \"Schließen\"\n}");
+    WriteFile(folder / "ja.json", R"({"open": 3, "close": "", "quit": "終了"})");
+    WriteFile(folder / "ko.json", R"(["open"])");
+
+    std::vector<std::string> problems = CheckTranslations(folder);
+    auto count = [&](std::string_view part) {
+        return std::count_if(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("fr.json: term 'close' is in English but missing"), 1);
+    EXPECT_EQ(count("fr.json: term 'quit' is in English but missing"), 1);
+    EXPECT_EQ(count((folder / "de.json").string() + ":3: bad JSON"), 1);
+    EXPECT_EQ(count("ja.json: term 'open' has number"), 1);
+    EXPECT_EQ(count("ja.json: term 'close' has empty text"), 1);
+    EXPECT_EQ(count("ja.json: term 'open' is in English but missing"), 0) << "told once, as bad";
+    EXPECT_EQ(count("ko.json: must be one JSON object"), 1);
+    EXPECT_EQ(count("ru.json"), 0);
+    // Nine of the shipped languages have no file here; each is reported, and only once.
+    EXPECT_EQ(count(": missing: every language needs its table"), 9);
+    EXPECT_EQ(problems.size(), 2u + 1 + 2 + 1 + 9);
+}
+
+const fs::path kContent = fs::path(VORGATHA_CONTENT_DIR) / "translations";
+
+TEST(TranslationContent, EveryShippedTableIsComplete) {
+    EXPECT_THAT(CheckTranslations(kContent), ::testing::IsEmpty());
+}
+
+TEST(TranslationContent, HasTheEngineAndMenuTermsInEveryLanguage) {
+    CapturedLog log;
+    Translations translations(kContent);
+    for (std::string_view code : kTranslationCodes) {
+        translations.SetLanguage(code);
+        for (const char* term :
+             {"open",     "close",    "lockdoor", "loading",  "volume",        "sens",
+              "episode1", "episode2", "play",     "settings", "resume",        "restart",
+              "mainmenu", "quit",     "fps",      "language", "privacypolicy", "agree",
+              "decline",  "consent",  "gameover", "rate",     "othergames"}) {
+            EXPECT_NE(translations.Lookup(term), term) << code << " " << term;
+        }
+    }
+    EXPECT_THAT(log.Lines(), ::testing::IsEmpty());
+}
+
+TEST(TranslationContent, RightToLeftTextIsKeptInLogicalOrder) {
+    Translations translations(kContent, "ar");
+    // The first letter stored is the first letter read (fa), not the last one shown on the left.
+    EXPECT_EQ(translations.Lookup("open"), "\u0641\u062a\u062d");
+}
+
+}  // namespace
+}  // namespace engine::services
