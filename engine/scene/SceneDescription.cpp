@@ -34,6 +34,16 @@ class Reader {
 public:
     Reader(std::filesystem::path root, SceneDesc& out) : root_(std::move(root)), out_(out) {}
 
+    void ReadPrefabInstance(const std::string& prefab) {
+        auto doc = std::make_shared<JsonDocument>();
+        doc->file = (root_ / "prefabs" / (prefab + ".json")).string();
+        doc->root = nlohmann::json{{"prefab", prefab}};
+        ObjectDesc o;
+        std::vector<std::string> prefabs;
+        if (ReadObject(doc->root, {doc, ""}, "", o, prefabs)) out_.roots.push_back(std::move(o));
+        CountObjects();
+    }
+
     void ReadSceneFile(const std::string& name) {
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
@@ -359,6 +369,14 @@ private:
 };
 
 }  // namespace
+
+SceneDesc ReadPrefabAlone(const std::filesystem::path& contentRoot, const std::string& prefab) {
+    SceneDesc desc;
+    desc.name = "prefab " + prefab;
+    Reader reader(contentRoot, desc);
+    reader.ReadPrefabInstance(prefab);
+    return desc;
+}
 
 SceneDesc ReadScene(const std::filesystem::path& contentRoot, const std::string& name) {
     SceneDesc desc;

@@ -75,5 +75,7 @@ struct SceneDesc {
 
 // Reads content/scenes/<name>.json and the prefabs it uses (content/prefabs/<prefab>.json).
 SceneDesc ReadScene(const std::filesystem::path& contentRoot, const std::string& name);
+// A scene holding one instance of the prefab, so a prefab that no scene uses is checked too.
+SceneDesc ReadPrefabAlone(const std::filesystem::path& contentRoot, const std::string& prefab);
 
 }  // namespace engine

@@ -50,6 +50,7 @@ bool SceneManager::Build(const std::shared_ptr<SceneDesc>& desc, std::vector<std
 void SceneManager::Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> roots) {
     world_.UnloadScene();
     active_ = name;
+    ++loadCount_;
     world_.events().Write("scene", {{"name", name}});
     world_.AdoptRoots(std::move(roots));
 }
@@ -69,6 +70,14 @@ bool SceneManager::LoadNow(const std::string& name, std::vector<ContentError>* e
 
 std::vector<ContentError> SceneManager::Check(const std::string& name) {
     auto desc = std::make_shared<SceneDesc>(ReadScene(contentRoot_, name));
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<ContentError> errors;
+    Build(desc, roots, errors);
+    return errors;
+}
+
+std::vector<ContentError> SceneManager::CheckPrefab(const std::string& prefab) {
+    auto desc = std::make_shared<SceneDesc>(ReadPrefabAlone(contentRoot_, prefab));
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<ContentError> errors;
     Build(desc, roots, errors);

@@ -49,14 +49,18 @@ public:
 
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     const std::string& activeSceneName() const { return active_; }
+    // How many scenes have taken over so far; moves on with every load, also of the same scene.
+    std::uint64_t loadCount() const { return loadCount_; }
 
     // Replaces the current scene at the start of the next frame.
     void LoadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     // Loads and activates at once (start-up, tools, tests). On failure nothing changes.
     bool LoadNow(const std::string& name, std::vector<ContentError>* errors = nullptr);
-    // Reads and builds a scene without activating it: what the content checker does.
+    // Reads and builds a scene (or a prefab on its own) without activating it: what the content
+    // checker does.
     std::vector<ContentError> Check(const std::string& name);
+    std::vector<ContentError> CheckPrefab(const std::string& prefab);
 
     // Objects made per frame by a background load.
     void SetBatchSize(std::size_t objects) { batch_ = objects; }
@@ -74,6 +78,7 @@ private:
     AssetLibrary& assets_;
     std::filesystem::path contentRoot_;
     std::string active_;
+    std::uint64_t loadCount_ = 0;
     std::string pending_;
     std::shared_ptr<SceneLoadOperation> async_;
     std::size_t batch_ = 150;

@@ -1,0 +1,195 @@
+#include "app/PlayRunner.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+bool ParseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+namespace {
+
+std::optional<std::string> Done() { return std::string(); }
+PlayRunner::Poll Immediately(std::string result) {
+    return [result] { return std::optional<std::string>(result); };
+}
+
+std::string CheckNumber(const std::string& text, const char* what) {
+    double v;
+    if (!ParseNumber(text, v) || v < 0) return std::string(what) + " must be a number of 0 or more, not \"" + text + "\"";
+    return "";
+}
+
+}  // namespace
+
+PlayRunner::PlayRunner(Runtime& runtime, double frameSeconds) : runtime_(runtime), frameSeconds_(frameSeconds) {
+    AddBuiltins();
+}
+
+void PlayRunner::Add(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+void PlayRunner::AddExpectation(const std::string& what, Command command) {
+    expectations_[what] = std::move(command);
+}
+
+void PlayRunner::Frame() { runtime_.Frame(frameSeconds_); }
+
+const PlayRunner::Command* PlayRunner::Find(const ScriptLine& line, std::string& error) const {
+    const std::map<std::string, Command>* table = &commands_;
+    std::string name = line.command;
+    std::size_t skip = 0;
+    if (line.command == "expect") {
+        if (line.args.empty()) {
+            error = "expect needs what to expect: one of";
+            for (const auto& [n, c] : expectations_) error += " " + n;
+            return nullptr;
+        }
+        table = &expectations_;
+        name = line.args[0];
+        skip = 1;
+    }
+    auto it = table->find(name);
+    if (it == table->end()) {
+        error = "unknown " + std::string(skip ? "expectation \"" : "command \"") + name + "\"; known:";
+        for (const auto& [n, c] : *table) error += " " + n;
+        return nullptr;
+    }
+    const Command& c = it->second;
+    std::size_t count = line.args.size() - skip;
+    if (count < c.minArgs || count > c.maxArgs) {
+        error = "wrong number of arguments; usage: " + c.usage;
+        return nullptr;
+    }
+    if (c.check) {
+        error = c.check(line);
+        if (!error.empty()) return nullptr;
+    }
+    return &c;
+}
+
+int PlayRunner::Run(const PlayScript& script) {
+    // Every line is checked before anything runs, so a typo on the last line costs no time.
+    std::vector<const Command*> commands;
+    for (const ScriptLine& line : script.lines) {
+        std::string error;
+        const Command* c = Find(line, error);
+        if (!c) {
+            engine::LogError("{}:{}: {}", script.file, line.number, error);
+            return 2;
+        }
+        commands.push_back(c);
+    }
+    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+        const ScriptLine& line = script.lines[i];
+        Poll poll = commands[i]->start(line);
+        std::optional<std::string> result = poll();
+        while (!result) {
+            Frame();
+            result = poll();
+        }
+        if (!result->empty()) {
+            engine::LogError("{}:{}: {}: {}", script.file, line.number, line.text, *result);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void PlayRunner::AddBuiltins() {
+    Add("scene", {"scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) -> Poll {
+                      std::string name = line.args[0];
+                      std::uint64_t before = runtime_.scenes().loadCount();
+                      runtime_.scenes().LoadScene(name);
+                      auto waited = std::make_shared<int>(0);
+                      return [this, name, before, waited]() -> std::optional<std::string> {
+                          if (runtime_.scenes().loadCount() != before) return Done();
+                          if ((*waited)++ > 1) return "scene " + name + " did not load (its problems are listed above)";
+                          return std::nullopt;
+                      };
+                  }});
+
+    auto frameCounter = [this](long frames) -> Poll {
+        auto left = std::make_shared<long>(frames);
+        return [left]() -> std::optional<std::string> {
+            if ((*left)-- <= 0) return Done();
+            return std::nullopt;
+        };
+    };
+    Add("wait", {"wait SECONDS", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[0], "SECONDS"); },
+                 [this, frameCounter](const ScriptLine& line) {
+                     double seconds;
+                     ParseNumber(line.args[0], seconds);
+                     return frameCounter(std::lround(seconds / frameSeconds_));
+                 }});
+    Add("frames", {"frames N", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[0], "N"); },
+                   [frameCounter](const ScriptLine& line) {
+                       double n;
+                       ParseNumber(line.args[0], n);
+                       return frameCounter(std::lround(n));
+                   }});
+
+    AddExpectation("scene", {"expect scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) {
+                                 const std::string& active = runtime_.scenes().activeSceneName();
+                                 return Immediately(active == line.args[1]
+                                                        ? ""
+                                                        : "the active scene is \"" + active + "\"");
+                             }});
+    AddExpectation("timescale",
+                   {"expect timescale VALUE", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+                    [this](const ScriptLine& line) {
+                        double want;
+                        ParseNumber(line.args[1], want);
+                        double scale = runtime_.world().time().timeScale;
+                        return Immediately(std::abs(scale - want) < 1e-6
+                                               ? ""
+                                               : "the time scale is " + std::to_string(scale));
+                    }});
+    AddExpectation("active",
+                   {"expect active PATH true|false", 2, 2,
+                    [](const ScriptLine& l) -> std::string {
+                        return l.args[2] == "true" || l.args[2] == "false" ? "" : "the last argument is true or false";
+                    },
+                    [this](const ScriptLine& line) {
+                        engine::GameObject* o = runtime_.world().FindPath(line.args[1]);
+                        if (!o) return Immediately("there is no object " + line.args[1]);
+                        bool want = line.args[2] == "true";
+                        return Immediately(o->activeInHierarchy() == want
+                                               ? ""
+                                               : line.args[1] + " is " + (want ? "not active" : "active"));
+                    }});
+    // Looks for an analytics event after the one the previous `expect event` matched, so a script
+    // can expect the same event twice.
+    AddExpectation("event",
+                   {"expect event NAME [PARAM=VALUE]", 1, 2,
+                    [](const ScriptLine& l) -> std::string {
+                        return l.args.size() < 3 || l.args[2].find('=') != std::string::npos
+                                   ? ""
+                                   : "the parameter is written PARAM=VALUE";
+                    },
+                    [this](const ScriptLine& line) {
+                        std::string name = line.args[1], param, value;
+                        bool withParam = line.args.size() > 2;
+                        if (withParam) {
+                            param = line.args[2].substr(0, line.args[2].find('='));
+                            value = line.args[2].substr(line.args[2].find('=') + 1);
+                        }
+                        std::vector<std::string> lines = runtime_.world().events().Lines();
+                        for (std::size_t i = eventCursor_; i < lines.size(); ++i) {
+                            auto j = nlohmann::json::parse(lines[i]);
+                            if (j.value("kind", "") != "analytics" || j.value("name", "") != name) continue;
+                            if (withParam && (j.value("param", "") != param || j.value("value", "") != value)) continue;
+                            eventCursor_ = i + 1;
+                            return Immediately("");
+                        }
+                        return Immediately("no analytics event " + name +
+                                           (withParam ? " with " + param + "=" + value : std::string()) +
+                                           " has been logged since the last one expected");
+                    }});
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// Puts the game together: a world with every engine system, the game's component types, and the
+// frame loop that the window, the headless runner and the tests share.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+struct RuntimeConfig {
+    std::filesystem::path contentRoot;
+    std::filesystem::path soundsDir;
+    std::filesystem::path dataDir;
+    bool headless = true;
+    std::optional<std::uint64_t> seed;
+    std::string systemLanguage;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    engine::World& world() { return *world_; }
+    engine::SceneManager& scenes() { return *scenes_; }
+    engine::AssetLibrary& assets() { return *assets_; }
+    const RuntimeConfig& config() const { return config_; }
+
+    // One frame of `seconds` of real time: logic, then (in a window) drawing, then the frame's end.
+    void Frame(double seconds);
+
+private:
+    RuntimeConfig config_;
+    std::unique_ptr<engine::World> world_;
+    engine::AssetLibrary* assets_ = nullptr;
+    engine::SceneManager* scenes_ = nullptr;
+};
+
+// Registers every component class of the engine and the game with the type registry (once).
+void RegisterTypes();
+
+// The content folder: `override` when given, else content/ beside the binary or one folder up
+// (build/vorgatha finds the repository's content/). Empty with `error` set when there is none.
+std::filesystem::path FindContentRoot(const std::filesystem::path& executable, const std::string& override,
+                                      std::string& error);
+// The sounds rendered at build time: sounds/ beside the binary.
+std::filesystem::path FindSoundsDir(const std::filesystem::path& executable);
+
+}  // namespace app

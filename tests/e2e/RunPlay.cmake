@@ -1,0 +1,34 @@
+# Runs one play script headless with a fresh data folder and checks the exit code; with TWICE, runs
+# it twice with the same seed and compares the event logs.
+if(NOT DEFINED EXPECT_EXIT)
+    set(EXPECT_EXIT 0)
+endif()
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+
+function(play run)
+    file(MAKE_DIRECTORY "${OUT}/data-${run}")
+    execute_process(
+        COMMAND "${GAME}" --headless --play "${SCRIPT}" --seed 1234 --data-dir "${OUT}/data-${run}"
+                --events "${OUT}/events-${run}.jsonl" --system-language English
+        RESULT_VARIABLE code
+        ERROR_VARIABLE err
+        OUTPUT_VARIABLE out)
+    file(WRITE "${OUT}/stderr-${run}.txt" "${err}")
+    if(NOT code EQUAL EXPECT_EXIT)
+        message(FATAL_ERROR "${SCRIPT}: exit code ${code}, expected ${EXPECT_EXIT}\n${err}")
+    endif()
+endfunction()
+
+play(1)
+if(TWICE)
+    play(2)
+    file(READ "${OUT}/events-1.jsonl" first)
+    file(READ "${OUT}/events-2.jsonl" second)
+    if(NOT first STREQUAL second)
+        message(FATAL_ERROR "the same seed gave two different event logs: ${OUT}/events-1.jsonl and -2")
+    endif()
+    if(first STREQUAL "")
+        message(FATAL_ERROR "the event log is empty")
+    endif()
+endif()
