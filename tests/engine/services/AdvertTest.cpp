@@ -36,6 +36,18 @@ TEST(MainThreadQueue, RunsDueTasksInOrderAndLeavesNewOnesForTheNextPump) {
     EXPECT_EQ(queue.Pending(), 0u);
 }
 
+TEST(MainThreadQueue, TasksPostedFromAnotherThreadRunOnThePumpingOne) {
+    MainThreadQueue queue;
+    std::vector<std::thread::id> ranOn;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i)
+            queue.Post([&] { ranOn.push_back(std::this_thread::get_id()); });
+    });
+    worker.join();
+    queue.Pump(0);
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>(100, std::this_thread::get_id()));
+}
+
 TEST(MainThreadQueue, ATaskThatThrowsDoesNotStopTheOthers) {
     CapturedLog log;
     MainThreadQueue queue;

@@ -1,3 +1,8 @@
+// The saved-value store's promises, in this order:
+//   values and their types across runs; what the file cannot hold;
+//   a damaged file set aside; a write that fails (broken folder, full disk);
+//   a process killed in the middle of saving.
+
 #include "engine/services/SavedValues.h"
 
 #include "ServicesTestSupport.h"
