@@ -1,0 +1,41 @@
+#pragma once
+// The CPU side of a mesh: what a caller uploads and what the primitives are made of.
+//
+// Winding: a triangle's front face is the one from which its vertices run clockwise, the
+// engine's left-handed convention; put differently, cross(b - a, c - a) points out of the front.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::gl {
+
+struct MeshData {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;      // One per position, unit length
+    std::vector<glm::vec2> uvs;          // One per position
+    std::vector<std::uint32_t> indices;  // Three per triangle
+};
+
+// Every primitive fits the unit cube centred on the origin, so a world matrix's scale is the
+// object's size in metres.
+enum class PrimitiveShape {
+    Box,       // 1 x 1 x 1
+    Plane,     // 1 x 1 in XZ, facing +Y (floors, ground)
+    Cylinder,  // Height 1 along Y, diameter 1, capped
+    Sphere,    // Diameter 1
+    Quad,      // 1 x 1 in XY, facing -Z (towards a camera looking along +Z)
+    Capsule,   // Height 1 along Y, diameter 0.5
+    Cone,      // Height 1 along Y, base diameter 1 at the bottom, tip at the top
+};
+
+inline constexpr int kPrimitiveShapeCount = static_cast<int>(PrimitiveShape::Cone) + 1;
+
+struct BoundingSphere {
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,43 @@
+#pragma once
+// Particle batches drawn instanced: one quad, stretched in the vertex shader into a rain streak
+// along the particle's velocity or a round puff facing the camera. The particles are given;
+// moving them is the component layer's business.
+
+#include "engine/render/gl/CameraMath.h"
+#include "engine/render/gl/GlObject.h"
+#include "engine/render/gl/LightSelection.h"
+#include "engine/render/gl/RenderFrame.h"
+#include "engine/render/gl/RenderStats.h"
+#include "engine/render/gl/ShaderProgram.h"
+
+#include <span>
+
+namespace engine::gl {
+
+class ParticlePass {
+  public:
+    explicit ParticlePass(GraphicsApi api);
+
+    // Draws the batches on the camera's layers that the frustum reaches, with the Scene block
+    // already bound for the camera. `visibleLights` indexes `lights`.
+    void Draw(std::span<const ParticleBatch> batches, std::uint32_t cullingMask,
+              const Frustum& frustum, std::span<const Light> lights,
+              std::span<const int> visibleLights, LightPicker& picker, RenderStats& stats);
+
+  private:
+    struct Program {
+        ShaderProgram program;
+        GLint streakSeconds, lit, additive, lightCount, lights;
+    };
+    static Program MakeProgram(GraphicsApi api, bool streak);
+
+    Program streak_;
+    Program puff_;
+    GlVertexArray vertexArray_;
+    GlBuffer corners_;
+    GlBuffer cornerIndices_;
+    GlBuffer instances_;
+    GLsizeiptr instanceCapacity_ = 0;
+};
+
+}  // namespace engine::gl

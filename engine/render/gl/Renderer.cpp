@@ -1,0 +1,408 @@
+// Index: GPU meshes and lit programs, construction and resources, the frame (order of passes),
+// one camera (clear, scene block, culling, lit draws).
+
+#include "engine/render/gl/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/CameraMath.h"
+#include "engine/render/gl/GlObject.h"
+#include "engine/render/gl/GraphicsDevice.h"
+#include "engine/render/gl/LightSelection.h"
+#include "engine/render/gl/OverlayPass.h"
+#include "engine/render/gl/ParticlePass.h"
+#include "engine/render/gl/Primitives.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/SceneBlock.h"
+#include "engine/render/gl/ScreenEffectsPass.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/ToneMap.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+// ---- GPU meshes and lit programs ----------------------------------------------------------
+
+struct GpuMesh {
+    GlVertexArray vertexArray;
+    GlBuffer vertices;
+    GlBuffer indices;
+    GLsizei indexCount = 0;
+    BoundingSphere bounds;
+};
+
+struct LitProgram {
+    ShaderProgram program;
+    GLint world, normalMatrix, objectScale, baseColor, emissive, specular, patternScale, meshUv,
+        lightCount, lights;
+};
+
+LitProgram MakeLitProgram(GraphicsApi api, int pattern) {
+    const std::string define = fmt::format("#define PATTERN {}\n", pattern);
+    ShaderProgram program(api, fmt::format("lit surface, pattern {}", pattern),
+                          {shaders::kCommon, shaders::kLitVertex},
+                          {define, shaders::kCommon, shaders::kLitFragment});
+    BindSceneBlock(program.id());
+    auto at = [&](const char* name) { return program.Uniform(name); };
+    const GLint world = at("u_world"), normalMatrix = at("u_normalMatrix"),
+                objectScale = at("u_objectScale"), baseColor = at("u_baseColor"),
+                emissive = at("u_emissive"), specular = at("u_specular"),
+                patternScale = at("u_patternScale"), meshUv = at("u_meshUv"),
+                lightCount = at("u_lightCount"), lights = at("u_lights");
+    return {std::move(program), world,        normalMatrix, objectScale, baseColor, emissive,
+            specular,           patternScale, meshUv,       lightCount,  lights};
+}
+
+// A draw item that passed the camera's culling, with its handles resolved.
+struct Queued {
+    const DrawItem* item;
+    const GpuMesh* mesh;
+    const Material* material;
+    BoundingSphere bounds;
+    float depth;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    explicit Impl(GraphicsDevice& d);
+
+    void RenderInto(const RenderFrame& frame, GLuint output, glm::ivec2 size);
+    void DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size);
+    void DrawQueued(const Queued& q, std::span<const Light> lights, const LitProgram*& current);
+
+    GraphicsDevice& device;
+    std::vector<LitProgram> lit;
+    ResourcePool<GpuMesh, MeshTag> meshes;
+    std::array<MeshHandle, kPrimitiveShapeCount> primitives{};
+    ResourcePool<Material, MaterialTag> materials;
+    ParticlePass particles;
+    OverlayPass overlay;
+    ScreenEffectsPass effects;
+    GlBuffer sceneBlock;
+    RenderStats stats;
+    LightPicker picker;
+
+    // Kept between frames so a steady frame allocates nothing.
+    std::vector<std::size_t> cameraOrder;
+    std::vector<const GpuMesh*> itemMeshes;
+    std::vector<const Material*> itemMaterials;
+    std::vector<int> visibleLights;
+    std::vector<Queued> opaque;
+    std::vector<Queued> blended;
+    PackedLights packed;
+};
+
+// ---- Construction and resources -----------------------------------------------------------
+
+Renderer::Impl::Impl(GraphicsDevice& d)
+    : device(d), particles(d.api()), overlay(d.api()), effects(d.api()) {
+    for (int pattern = 0; pattern < kSurfacePatternCount; ++pattern)
+        lit.push_back(MakeLitProgram(d.api(), pattern));
+}
+
+Renderer::Renderer(GraphicsDevice& device) : impl_(std::make_unique<Impl>(device)) {
+    for (int shape = 0; shape < kPrimitiveShapeCount; ++shape)
+        impl_->primitives[shape] = CreateMesh(MakePrimitive(static_cast<PrimitiveShape>(shape)));
+}
+
+Renderer::~Renderer() = default;
+
+MeshHandle Renderer::Primitive(PrimitiveShape shape) const {
+    return impl_->primitives[static_cast<int>(shape)];
+}
+
+MeshHandle Renderer::CreateMesh(const MeshData& data) {
+    if (const std::string problem = CheckMeshData(data); !problem.empty()) {
+        LogError("renderer: mesh not uploaded: {}", problem);
+        return {};
+    }
+    GpuMesh mesh;
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * 8);
+    for (std::size_t i = 0; i < data.positions.size(); ++i) {
+        const glm::vec3 p = data.positions[i], n = data.normals[i];
+        const glm::vec2 uv = data.uvs[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(mesh.vertexArray.id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    mesh.bounds = ComputeBounds(data);
+    return impl_->meshes.Add(std::move(mesh));
+}
+
+void Renderer::DestroyMesh(MeshHandle mesh) {
+    impl_->meshes.Remove(mesh);
+}
+
+MaterialHandle Renderer::CreateMaterial(const Material& material) {
+    return impl_->materials.Add(material);
+}
+
+bool Renderer::SetMaterial(MaterialHandle handle, const Material& material) {
+    Material* block = impl_->materials.Find(handle);
+    if (!block) return false;
+    *block = material;
+    return true;
+}
+
+const Material* Renderer::FindMaterial(MaterialHandle handle) const {
+    return impl_->materials.Find(handle);
+}
+
+void Renderer::DestroyMaterial(MaterialHandle handle) {
+    impl_->materials.Remove(handle);
+}
+
+TextureHandle Renderer::CreateTexture(int width, int height, std::span<const std::uint8_t> rgba) {
+    return impl_->overlay.CreateTexture(width, height, rgba);
+}
+
+void Renderer::DestroyTexture(TextureHandle texture) {
+    impl_->overlay.DestroyTexture(texture);
+}
+
+void Renderer::Render(const RenderFrame& frame, RenderTarget& target) {
+    impl_->RenderInto(frame, target.framebuffer(), target.size());
+}
+
+void Renderer::RenderToWindow(const RenderFrame& frame) {
+    impl_->RenderInto(frame, 0, impl_->device.DrawableSize());
+}
+
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+
+// ---- The frame ----------------------------------------------------------------------------
+
+void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::ivec2 size) {
+    const int rejectedBefore = stats.rejectedItems;
+    stats = {};
+    // A minimised window has no pixels to draw.
+    if (size.x <= 0 || size.y <= 0) return;
+
+    overlay.UploadAtlas(frame.overlay.atlas);
+
+    // Handles are resolved once a frame, however many cameras draw the item.
+    itemMeshes.resize(frame.items.size());
+    itemMaterials.resize(frame.items.size());
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        itemMeshes[i] = meshes.Find(frame.items[i].mesh);
+        itemMaterials[i] = materials.Find(frame.items[i].material);
+        if (!itemMeshes[i] || !itemMaterials[i]) ++stats.rejectedItems;
+    }
+    if (stats.rejectedItems > 0 && rejectedBefore == 0)
+        LogWarning(
+            "renderer: {} draw items name a mesh or material that does not exist; they are "
+            "not drawn",
+            stats.rejectedItems);
+
+    const bool viaSceneImage = ScreenEffectsPass::NeedsSceneImage(frame.effects);
+    const GLuint scene = viaSceneImage ? effects.SceneImage(size).framebuffer() : output;
+    glBindFramebuffer(GL_FRAMEBUFFER, scene);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    cameraOrder.resize(frame.cameras.size());
+    std::iota(cameraOrder.begin(), cameraOrder.end(), std::size_t{0});
+    std::stable_sort(cameraOrder.begin(), cameraOrder.end(), [&](std::size_t a, std::size_t b) {
+        return frame.cameras[a].depth < frame.cameras[b].depth;
+    });
+    // Pixels no camera clears start black, not with whatever the last frame left.
+    const bool firstClearsAll = !cameraOrder.empty() && [&] {
+        const Camera& c = frame.cameras[cameraOrder.front()];
+        return c.clear == ClearMode::ColorAndDepth && c.viewport.x <= 0.0f &&
+               c.viewport.y <= 0.0f && c.viewport.x + c.viewport.width >= 1.0f &&
+               c.viewport.y + c.viewport.height >= 1.0f;
+    }();
+    if (!firstClearsAll) {
+        glViewport(0, 0, size.x, size.y);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (std::size_t index : cameraOrder) DrawCamera(frame, frame.cameras[index], size);
+
+    // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
+    // window); only the passes that write whole pixels touch alpha.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (viaSceneImage) effects.Blur(frame.effects.blur, output, size, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);
+    overlay.Draw(frame.overlay.quads, size, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// ---- One camera ---------------------------------------------------------------------------
+
+void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(camera.viewport.x * size.x)), 0, size.x);
+    const int y0 = std::clamp(static_cast<int>(std::lround(camera.viewport.y * size.y)), 0, size.y);
+    const int x1 = std::clamp(
+        static_cast<int>(std::lround((camera.viewport.x + camera.viewport.width) * size.x)), 0,
+        size.x);
+    const int y1 = std::clamp(
+        static_cast<int>(std::lround((camera.viewport.y + camera.viewport.height) * size.y)), 0,
+        size.y);
+    const int width = x1 - x0, height = y1 - y0;
+    if (width <= 0 || height <= 0) return;
+    glViewport(x0, y0, width, height);
+
+    const float exposure = frame.environment.exposure;
+    if (camera.clear != ClearMode::None) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, width, height);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (camera.clear == ClearMode::ColorAndDepth) {
+            const glm::vec3 c = ToneMap(camera.clearColor, exposure);
+            glClearColor(c.x, c.y, c.z, 1.0f);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    const glm::mat4 viewProjection =
+        ProjectionMatrix(camera, static_cast<float>(width) / static_cast<float>(height)) *
+        ViewMatrix(camera);
+    const Frustum frustum(viewProjection);
+    const glm::vec3 forward = camera.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+
+    const Environment& env = frame.environment;
+    SceneBlock block{};
+    block.viewProjection = viewProjection;
+    block.cameraPos = glm::vec4(camera.position, exposure);
+    const float pixelAngle =
+        2.0f * std::tan(glm::radians(camera.verticalFov) * 0.5f) / static_cast<float>(height);
+    block.cameraRight = glm::vec4(camera.rotation * glm::vec3(1.0f, 0.0f, 0.0f), pixelAngle);
+    block.cameraUp = glm::vec4(camera.rotation * glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+    block.ambient = glm::vec4(env.ambient, 0.0f);
+    block.fogColor = glm::vec4(env.fog.color, 0.0f);
+    if (env.fog.mode == FogMode::ExponentialSquared) {
+        // exp(-(density d)^2) written as exp2, which is what the GPU has.
+        block.fog = {env.fog.density * env.fog.density * 1.4426950f, 0.0f, 0.0f, 0.0f};
+    } else if (env.fog.mode == FogMode::Linear) {
+        block.fog = {0.0f, env.fog.end, 1.0f / std::max(env.fog.end - env.fog.start, 1e-3f), 1.0f};
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, sceneBlock.id());
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(block), &block, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kSceneBlockBinding, sceneBlock.id());
+
+    // A light whose sphere of reach misses the frustum cannot touch a visible pixel.
+    visibleLights.clear();
+    for (std::size_t i = 0; i < frame.lights.size(); ++i) {
+        const Light& light = frame.lights[i];
+        if (light.intensity > 0.0f && light.range > 0.0f &&
+            frustum.Intersects({light.position, light.range}))
+            visibleLights.push_back(static_cast<int>(i));
+    }
+
+    opaque.clear();
+    blended.clear();
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!itemMeshes[i] || !itemMaterials[i]) continue;
+        if (item.layer < 0 || item.layer > 31 || !(camera.cullingMask & (1u << item.layer)))
+            continue;
+        const BoundingSphere bounds = TransformBounds(itemMeshes[i]->bounds, item.world);
+        if (!frustum.Intersects(bounds)) continue;
+        const Queued q{&item, itemMeshes[i], itemMaterials[i], bounds,
+                       glm::dot(bounds.center - camera.position, forward)};
+        (itemMaterials[i]->blend == BlendMode::Opaque ? opaque : blended).push_back(q);
+    }
+    // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near so
+    // each one blends over what is behind it.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
+    std::sort(blended.begin(), blended.end(),
+              [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
+
+    const LitProgram* current = nullptr;
+    glDepthMask(GL_TRUE);
+    for (const Queued& q : opaque) DrawQueued(q, frame.lights, current);
+    if (!blended.empty()) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        for (const Queued& q : blended) DrawQueued(q, frame.lights, current);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    particles.Draw(frame.particles, camera.cullingMask, frustum, frame.lights, visibleLights,
+                   picker, stats);
+}
+
+void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
+                                const LitProgram*& current) {
+    const Material& m = *q.material;
+    const LitProgram& p = lit[static_cast<int>(m.pattern)];
+    if (&p != current) {
+        p.program.Use();
+        current = &p;
+    }
+    const glm::mat4& world = q.item->world;
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(world));
+    const glm::vec3 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                          glm::length(glm::vec3(world[2]))};
+    glUniformMatrix4fv(p.world, 1, GL_FALSE, glm::value_ptr(world));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform3fv(p.objectScale, 1, glm::value_ptr(scale));
+    glUniform4fv(p.baseColor, 1, glm::value_ptr(m.baseColor));
+    glUniform3fv(p.emissive, 1, glm::value_ptr(m.emissive));
+    glUniform2f(p.specular, std::max(m.specular, 0.0f), std::max(m.glossiness, 1.0f));
+    // A zero scale would divide the pattern into nothing but NaNs.
+    glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
+    glUniform1f(p.meshUv, m.mapping == PatternMapping::MeshUv ? 1.0f : 0.0f);
+    const int count =
+        PackLights(lights, picker.Pick(lights, visibleLights, q.bounds, q.item->layer), packed);
+    glUniform1i(p.lightCount, count);
+    if (count > 0) glUniform4fv(p.lights, 3 * count, glm::value_ptr(packed[0]));
+
+    glBindVertexArray(q.mesh->vertexArray.id());
+    glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += q.mesh->indexCount / 3;
+}
+
+}  // namespace engine::gl

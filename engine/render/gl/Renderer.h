@@ -1,0 +1,60 @@
+#pragma once
+// The renderer: owns the GPU copies of meshes, materials and images, and draws a RenderFrame
+// into a render target or the window. Forward, per-pixel lighting with tone mapping and fog in
+// the same pass; particles, screen effects and the overlay after it.
+//
+// It draws on whatever context is current (the device's); one thread, the main one.
+
+#include "engine/render/gl/Material.h"
+#include "engine/render/gl/MeshData.h"
+#include "engine/render/gl/RenderFrame.h"
+#include "engine/render/gl/RenderStats.h"
+#include "engine/render/gl/ResourceHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace engine::gl {
+
+class GraphicsDevice;
+class RenderTarget;
+
+class Renderer {
+  public:
+    // Compiles every shader up front, so no frame stalls on a first use. Throws
+    // std::runtime_error with the driver's log when one does not compile.
+    explicit Renderer(GraphicsDevice& device);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The procedural primitives, made once.
+    MeshHandle Primitive(PrimitiveShape shape) const;
+    // Returns an empty handle, and logs why, for a mesh that cannot be drawn safely.
+    MeshHandle CreateMesh(const MeshData& mesh);
+    void DestroyMesh(MeshHandle mesh);
+
+    MaterialHandle CreateMaterial(const Material& material);
+    // Every item drawn with the material changes with it. False for a stale handle.
+    bool SetMaterial(MaterialHandle handle, const Material& material);
+    const Material* FindMaterial(MaterialHandle handle) const;
+    void DestroyMaterial(MaterialHandle handle);
+
+    // An RGBA8 image (top row first) for overlay quads.
+    TextureHandle CreateTexture(int width, int height, std::span<const std::uint8_t> rgba);
+    void DestroyTexture(TextureHandle texture);
+
+    void Render(const RenderFrame& frame, RenderTarget& target);
+    // Draws at the window's current drawable size; the caller presents it.
+    void RenderToWindow(const RenderFrame& frame);
+
+    // What the last frame drew.
+    const RenderStats& stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::gl
