@@ -39,8 +39,6 @@ class FontCollection {
     FontFace* Face(FaceId id);
     const FontFace* Face(FaceId id) const;
 
-    FT_Library FreeType() const { return freetype_; }
-
     // Where the baseline sits in the em box, from the Latin face, so every script shares one
     // line geometry.
     float BaselineRatio();

@@ -2,6 +2,7 @@
 // Glyph bitmaps packed into square 8-bit coverage pages on the CPU. The atlas never talks to a
 // GPU: a renderer mirrors each page in a texture and uploads the regions reported dirty.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

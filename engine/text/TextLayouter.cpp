@@ -1,3 +1,11 @@
+// Contents:
+//   Helpers           line separators, trailing spaces, safe cuts
+//   Layout            paragraphs, then alignment and baselines of every line
+//   LayoutParagraph   analysis, itemization, shaping, greedy line filling
+//   EmitLine          a line's pieces, visual reordering, pen positions
+//   Shape             one run (or piece of one) through HarfBuzz
+//   PlaceVertically
+
 #include "engine/text/TextLayouter.h"
 
 #include <unicode/uchar.h>
