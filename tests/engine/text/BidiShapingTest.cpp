@@ -20,11 +20,20 @@ std::vector<const PositionedGlyph*> GlyphsAt(const TextLayout& layout,
     return found;
 }
 
-class ArabicJoiningTest : public TextTest, public ::testing::WithParamInterface<const char*> {};
+struct JoiningCase {
+    const char* name;
+    const char* word;
+};
+
+void PrintTo(const JoiningCase& joining, std::ostream* out) {
+    *out << joining.name;
+}
+
+class ArabicJoiningTest : public TextTest, public ::testing::WithParamInterface<JoiningCase> {};
 
 // Words whose every letter joins a neighbour, so no letter may keep its isolated form.
 TEST_P(ArabicJoiningTest, JoinedLettersDifferFromIsolatedOnes) {
-    const std::string word = GetParam();
+    const std::string word = GetParam().word;
     const TextStyle style = DialogStyle("ar");
     const auto joined = System().Layout(word, style, 1000.0f);
     ASSERT_EQ(joined->glyphs.size(), 3u);
@@ -37,7 +46,10 @@ TEST_P(ArabicJoiningTest, JoinedLettersDifferFromIsolatedOnes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, ArabicJoiningTest, ::testing::Values("بيت", "سمك", "نجم"));
+// "House", "fish", "star".
+INSTANTIATE_TEST_SUITE_P(Words, ArabicJoiningTest,
+                         ::testing::Values(JoiningCase{"Bayt", "بيت"}, JoiningCase{"Samak", "سمك"},
+                                           JoiningCase{"Najm", "نجم"}));
 
 TEST_F(TextTest, ArabicRunsRightToLeftFromTheRightEdge) {
     const std::string text = "الباب مقفل.";
@@ -60,6 +72,7 @@ TEST_F(TextTest, ArabicRunsRightToLeftFromTheRightEdge) {
 }
 
 struct EmbeddedCase {
+    const char* name;
     const char* text;
     // Byte offsets of the left-to-right characters, in logical order.
     std::vector<std::uint32_t> embedded;
@@ -67,6 +80,10 @@ struct EmbeddedCase {
     std::uint32_t firstWord;
     std::uint32_t lastWord;
 };
+
+void PrintTo(const EmbeddedCase& embedded, std::ostream* out) {
+    *out << embedded.name;
+}
 
 class EmbeddedLeftToRightTest : public TextTest,
                                 public ::testing::WithParamInterface<EmbeddedCase> {};
@@ -89,17 +106,23 @@ TEST_P(EmbeddedLeftToRightTest, NumbersAndLatinKeepTheirOrderInsideArabic) {
 INSTANTIATE_TEST_SUITE_P(Mixed, EmbeddedLeftToRightTest,
                          ::testing::Values(
                              // "Floor 2024 here"
-                             EmbeddedCase{"الطابق 2024 هنا", {13, 14, 15, 16}, 0, 18},
+                             EmbeddedCase{"Number", "الطابق 2024 هنا", {13, 14, 15, 16}, 0, 18},
                              // "Press PAUSE now"
-                             EmbeddedCase{"اضغط PAUSE الآن", {9, 10, 11, 12, 13}, 0, 15},
+                             EmbeddedCase{
+                                 "LatinWord", "اضغط PAUSE الآن", {9, 10, 11, 12, 13}, 0, 15},
                              // "I found 3 of 13 parts": two numbers, each left to right on its own
-                             EmbeddedCase{"وجدت 3 من 13 قطعة", {16, 17}, 0, 19}));
+                             EmbeddedCase{"TwoNumbers", "وجدت 3 من 13 قطعة", {16, 17}, 0, 19}));
 
 struct DirectionCase {
+    const char* name;
     const char* language;
     const char* text;
     bool rightToLeft;
 };
+
+void PrintTo(const DirectionCase& direction, std::ostream* out) {
+    *out << direction.name;
+}
 
 class ParagraphDirectionTest : public TextTest,
                                public ::testing::WithParamInterface<DirectionCase> {};
@@ -111,12 +134,13 @@ TEST_P(ParagraphDirectionTest, FirstStrongLetterDecidesAndTheLanguageBreaksTies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paragraphs, ParagraphDirectionTest,
-                         ::testing::Values(DirectionCase{"ar", "مرحبا", true},
-                                           DirectionCase{"en", "مرحبا", true},
-                                           DirectionCase{"ar", "Vorgatha 2", false},
-                                           DirectionCase{"ar", "2 مرحبا", true},
-                                           DirectionCase{"ar", "100%", true},
-                                           DirectionCase{"en", "100%", false}));
+                         ::testing::Values(DirectionCase{"ArabicInArabic", "ar", "مرحبا", true},
+                                           DirectionCase{"ArabicInEnglish", "en", "مرحبا", true},
+                                           DirectionCase{"LatinInArabic", "ar", "Vorgatha 2",
+                                                         false},
+                                           DirectionCase{"DigitFirst", "ar", "2 مرحبا", true},
+                                           DirectionCase{"NoLetterArabic", "ar", "100%", true},
+                                           DirectionCase{"NoLetterEnglish", "en", "100%", false}));
 
 }  // namespace
 }  // namespace engine::text::testing

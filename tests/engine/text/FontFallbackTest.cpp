@@ -7,10 +7,15 @@ namespace engine::text::testing {
 namespace {
 
 struct FaceCase {
+    const char* name;
     const char* language;
     const char* text;
     const char* family;
 };
+
+void PrintTo(const FaceCase& face, std::ostream* out) {
+    *out << face.name;
+}
 
 class FontFallbackTest : public TextTest, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -24,16 +29,20 @@ TEST_P(FontFallbackTest, EachScriptGetsItsFace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, FontFallbackTest,
-    ::testing::Values(
-        FaceCase{"en", "Locked", "Noto Sans"}, FaceCase{"ru", "Заперто", "Noto Sans"},
-        FaceCase{"el", "Κλειδωμένο", "Noto Sans"}, FaceCase{"ar", "مقفل", "Noto Sans Arabic"},
-        FaceCase{"th", "ล็อค", "Noto Sans Thai"},
-        // The same Han characters in each language's own design.
-        FaceCase{"ja", "門鍵", "Noto Sans CJK JP"}, FaceCase{"ko", "門鍵", "Noto Sans CJK KR"},
-        FaceCase{"zh-CN", "門鍵", "Noto Sans CJK SC"},
-        // Any other language shows a stray Han character as Simplified Chinese.
-        FaceCase{"en", "門鍵", "Noto Sans CJK SC"}, FaceCase{"tr", "門鍵", "Noto Sans CJK SC"},
-        FaceCase{"ja", "かぎ", "Noto Sans CJK JP"}, FaceCase{"ko", "열쇠", "Noto Sans CJK KR"}));
+    ::testing::Values(FaceCase{"Latin", "en", "Locked", "Noto Sans"},
+                      FaceCase{"Cyrillic", "ru", "Заперто", "Noto Sans"},
+                      FaceCase{"Greek", "el", "Κλειδωμένο", "Noto Sans"},
+                      FaceCase{"Arabic", "ar", "مقفل", "Noto Sans Arabic"},
+                      FaceCase{"Thai", "th", "ล็อค", "Noto Sans Thai"},
+                      // The same Han characters in each language's own design.
+                      FaceCase{"HanJapanese", "ja", "門鍵", "Noto Sans CJK JP"},
+                      FaceCase{"HanKorean", "ko", "門鍵", "Noto Sans CJK KR"},
+                      FaceCase{"HanChinese", "zh-CN", "門鍵", "Noto Sans CJK SC"},
+                      // Any other language shows a stray Han character as Simplified Chinese.
+                      FaceCase{"HanEnglish", "en", "門鍵", "Noto Sans CJK SC"},
+                      FaceCase{"HanTurkish", "tr", "門鍵", "Noto Sans CJK SC"},
+                      FaceCase{"Kana", "ja", "かぎ", "Noto Sans CJK JP"},
+                      FaceCase{"Hangul", "ko", "열쇠", "Noto Sans CJK KR"}));
 
 TEST_F(TextTest, OneLineMixesFacesRunByRun) {
     // "Key: 鍵 / ключ / مفتاح"
@@ -63,12 +72,7 @@ TEST_P(NoMissingGlyphTest, EveryCharacterOfTheLanguageHasAGlyph) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, NoMissingGlyphTest, ::testing::ValuesIn(Samples()),
-                         [](const auto& info) {
-                             std::string name = info.param.language;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, NoMissingGlyphTest, ::testing::ValuesIn(Samples()));
 
 }  // namespace
 }  // namespace engine::text::testing

@@ -25,6 +25,10 @@ struct CjkCase {
     const char* text;
 };
 
+void PrintTo(const CjkCase& cjk, std::ostream* out) {
+    *out << cjk.language;
+}
+
 class CjkBreakTest : public TextTest, public ::testing::WithParamInterface<CjkCase> {};
 
 TEST_P(CjkBreakTest, BreaksBetweenAnyTwoCharacters) {
@@ -44,8 +48,7 @@ TEST_P(CjkBreakTest, BreaksBetweenAnyTwoCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, CjkBreakTest,
                          ::testing::Values(CjkCase{"zh-CN", "我必须在它找到我之前找到钥匙"},
-                                           CjkCase{"ja", "見つかる前に鍵を探さなければ"}),
-                         [](const auto& info) { return info.index == 0 ? "Chinese" : "Japanese"; });
+                                           CjkCase{"ja", "見つかる前に鍵を探さなければ"}));
 
 class WordBreakTest : public TextTest, public ::testing::WithParamInterface<LanguageSample> {};
 
@@ -79,12 +82,7 @@ std::vector<LanguageSample> SpaceSeparatedSamples() {
     return samples;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WordBreakTest, ::testing::ValuesIn(SpaceSeparatedSamples()),
-                         [](const auto& info) {
-                             std::string name = info.param.language;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, WordBreakTest, ::testing::ValuesIn(SpaceSeparatedSamples()));
 
 TEST_F(TextTest, ThaiBreaksOnlyAtDictionaryWordBoundaries) {
     // "The door is locked, so I cannot get out", without spaces, as Thai is written.
@@ -116,6 +114,10 @@ struct LongWordCase {
     const char* word;
     float width;
 };
+
+void PrintTo(const LongWordCase& word, std::ostream* out) {
+    *out << word.name;
+}
 
 class LongWordTest : public TextTest, public ::testing::WithParamInterface<LongWordCase> {};
 
@@ -152,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongWordCase{"CombiningAccents", "fr",
                                    "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", 30.0f},
                       LongWordCase{"ThaiMarks", "th", "กุญแจก่อนที่ผีจะมา", 1.0f},
-                      LongWordCase{"ZeroWidth", "en", "Key", 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      LongWordCase{"ZeroWidth", "en", "Key", 0.0f}));
 
 TEST_F(TextTest, TrailingSpacesNeitherCountNorShow) {
     const std::string text = "Locked   door";

@@ -15,6 +15,10 @@ struct WrapCase {
     std::vector<std::string> sentences;
 };
 
+void PrintTo(const WrapCase& wrapCase, std::ostream* out) {
+    *out << wrapCase.language;
+}
+
 const std::vector<WrapCase>& WrapCases() {
     static const std::vector<WrapCase> cases = {
         {"en",
@@ -76,13 +80,17 @@ TEST_P(PreferredHeightTest, NSentencesWrapToNLinesOfFixedHeight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogLanguages, PreferredHeightTest, ::testing::ValuesIn(WrapCases()),
-                         [](const auto& info) { return std::string(info.param.language); });
+INSTANTIATE_TEST_SUITE_P(DialogLanguages, PreferredHeightTest, ::testing::ValuesIn(WrapCases()));
 
 struct BreakCase {
+    const char* name;
     const char* text;
     std::size_t lines;
 };
+
+void PrintTo(const BreakCase& breakCase, std::ostream* out) {
+    *out << breakCase.name;
+}
 
 class HardBreakTest : public TextTest, public ::testing::WithParamInterface<BreakCase> {};
 
@@ -96,13 +104,15 @@ TEST_P(HardBreakTest, EveryLineSeparatorStartsALine) {
     EXPECT_EQ(System().PreferredHeight(GetParam().text, style, 1000.0f), layout->height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, HardBreakTest,
-                         ::testing::Values(BreakCase{"", 0}, BreakCase{"One line", 1},
-                                           BreakCase{"Key\nDoor", 2}, BreakCase{"Key\r\nDoor", 2},
-                                           BreakCase{"Key\rDoor", 2},
-                                           BreakCase{"Key\u2028Door\u2029Note", 3},
-                                           BreakCase{"Trailing\n", 2}, BreakCase{"\n\n", 3},
-                                           BreakCase{"   ", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Separators, HardBreakTest,
+    ::testing::Values(BreakCase{"Empty", "", 0}, BreakCase{"NoBreak", "One line", 1},
+                      BreakCase{"LineFeed", "Key\nDoor", 2},
+                      BreakCase{"CarriageReturnLineFeed", "Key\r\nDoor", 2},
+                      BreakCase{"CarriageReturn", "Key\rDoor", 2},
+                      BreakCase{"UnicodeSeparators", "Key\u2028Door\u2029Note", 3},
+                      BreakCase{"TrailingBreak", "Trailing\n", 2},
+                      BreakCase{"OnlyBreaks", "\n\n", 3}, BreakCase{"OnlySpaces", "   ", 1}));
 
 TEST_F(TextTest, EmptyTextHasNoLinesAndNoHeight) {
     const auto layout = System().Layout("", DialogStyle("en"), 300.0f, 100.0f);

@@ -24,6 +24,10 @@ struct Variation {
     void (*change)(TextStyle& style, float& width);
 };
 
+void PrintTo(const Variation& variation, std::ostream* out) {
+    *out << variation.name;
+}
+
 class CacheKeyTest : public TextTest, public ::testing::WithParamInterface<Variation> {};
 
 TEST_P(CacheKeyTest, AnythingTheLayoutDependsOnMakesANewEntry) {
@@ -46,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Variation{"Align",
                                 [](TextStyle& s, float&) { s.align = HorizontalAlign::End; }},
                       Variation{"Wrap", [](TextStyle& s, float&) { s.wrap = false; }},
-                      Variation{"Language", [](TextStyle& s, float&) { s.language = "de"; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      Variation{"Language", [](TextStyle& s, float&) { s.language = "de"; }}));
 
 TEST(TextSystem, CacheKeepsOnlyTheMostRecentlyUsedLayouts) {
     TextSystem system({.layoutCacheCapacity = 2});
@@ -98,12 +101,17 @@ TEST(TextSystem, TwoSystemsStandSideBySide) {
 }
 
 struct AlignCase {
+    const char* name;
     HorizontalAlign align;
     const char* language;
     const char* text;
     // Where the line's left edge goes, as a fraction of the room left over.
     float roomBefore;
 };
+
+void PrintTo(const AlignCase& alignCase, std::ostream* out) {
+    *out << alignCase.name;
+}
 
 class HorizontalAlignTest : public TextTest, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -125,16 +133,16 @@ TEST_P(HorizontalAlignTest, StartAndEndFollowTheParagraphLeftAndRightDoNot) {
 constexpr const char* kEnglish = "Episode two";
 constexpr const char* kArabic = "الحلقة الثانية";
 
-INSTANTIATE_TEST_SUITE_P(Alignments, HorizontalAlignTest,
-                         ::testing::Values(AlignCase{HorizontalAlign::Start, "en", kEnglish, 0.0f},
-                                           AlignCase{HorizontalAlign::Start, "ar", kArabic, 1.0f},
-                                           AlignCase{HorizontalAlign::End, "en", kEnglish, 1.0f},
-                                           AlignCase{HorizontalAlign::End, "ar", kArabic, 0.0f},
-                                           AlignCase{HorizontalAlign::Center, "en", kEnglish, 0.5f},
-                                           AlignCase{HorizontalAlign::Center, "ar", kArabic, 0.5f},
-                                           AlignCase{HorizontalAlign::Left, "ar", kArabic, 0.0f},
-                                           AlignCase{HorizontalAlign::Right, "en", kEnglish,
-                                                     1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, HorizontalAlignTest,
+    ::testing::Values(AlignCase{"StartEnglish", HorizontalAlign::Start, "en", kEnglish, 0.0f},
+                      AlignCase{"StartArabic", HorizontalAlign::Start, "ar", kArabic, 1.0f},
+                      AlignCase{"EndEnglish", HorizontalAlign::End, "en", kEnglish, 1.0f},
+                      AlignCase{"EndArabic", HorizontalAlign::End, "ar", kArabic, 0.0f},
+                      AlignCase{"CenterEnglish", HorizontalAlign::Center, "en", kEnglish, 0.5f},
+                      AlignCase{"CenterArabic", HorizontalAlign::Center, "ar", kArabic, 0.5f},
+                      AlignCase{"LeftArabic", HorizontalAlign::Left, "ar", kArabic, 0.0f},
+                      AlignCase{"RightEnglish", HorizontalAlign::Right, "en", kEnglish, 1.0f}));
 
 TEST_F(TextTest, EachLineAlignsOnItsOwnAndAnOpenWidthAlignsToTheWidest) {
     TextStyle style = DialogStyle("en");
@@ -180,6 +188,10 @@ struct DecodeCase {
     std::uint32_t length;
 };
 
+void PrintTo(const DecodeCase& decode, std::ostream* out) {
+    *out << decode.name;
+}
+
 class Utf8Test : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Test, DecodesOrReplacesOneByte) {
@@ -202,8 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Overlong", "\xE0\x80\xAF", kReplacementCharacter, 1},
                       DecodeCase{"OverlongLead", "\xC0\xAF", kReplacementCharacter, 1},
                       DecodeCase{"Surrogate", "\xED\xA0\x80", kReplacementCharacter, 1},
-                      DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", kReplacementCharacter, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", kReplacementCharacter, 1}));
 
 }  // namespace
 }  // namespace engine::text::testing

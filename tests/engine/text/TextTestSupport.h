@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ struct LanguageSample {
     // Main-menu entries, with a separator dot that most script fonts lack.
     const char* menu;
 };
+
+// Parameterised cases print as a short name, which CTest uses in place of the case's index, so
+// test names read well and stay the same from run to run.
+inline void PrintTo(const LanguageSample& sample, std::ostream* out) {
+    *out << sample.language;
+}
 
 inline const std::array<LanguageSample, 15>& Samples() {
     static const std::array<LanguageSample, 15> samples = {{
