@@ -67,6 +67,7 @@ FontCollection::Standard FontCollection::HanFace(HanVariant han) {
 }
 
 FaceId FontCollection::StandardFace(Standard which) {
+    static_assert(kStandardFamilies.size() == static_cast<std::size_t>(Standard::Count));
     auto& slot = standard_[static_cast<std::size_t>(which)];
     if (!slot) slot = FaceForFamily(kStandardFamilies[static_cast<std::size_t>(which)]);
     return *slot;
@@ -177,8 +178,9 @@ FaceId FontCollection::FaceCovering(char32_t codepoint) {
         }
         if (fonts != nullptr) FcFontSetDestroy(fonts);
     }
-    if (id == kNoFace)
+    if (id == kNoFace) {
         LogWarning("text: no installed font shows U+{:04X}", std::uint32_t{codepoint});
+    }
     covering_.emplace(codepoint, id);
     return id;
 }

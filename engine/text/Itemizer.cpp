@@ -15,8 +15,8 @@ bool IsRealScript(hb_script_t script) {
            script != HB_SCRIPT_UNKNOWN;
 }
 
-// Japanese mixes kana and kanji within a word; all of them shape alike and share a face, so one
-// run keeps the line breaker and the shaper from seeing needless seams.
+// Japanese mixes kana and kanji within a word; all of them shape alike and share a face, so they
+// make one run rather than a HarfBuzz call at every switch.
 hb_script_t MergedScript(hb_script_t script) {
     if (script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA ||
         script == HB_SCRIPT_BOPOMOFO) {
@@ -26,7 +26,7 @@ hb_script_t MergedScript(hb_script_t script) {
 }
 
 // Characters that belong to the one before them and must be shaped in its face: combining
-// marks, joiners and variation selectors.
+// marks, joiners, variation selectors and other invisible format characters.
 bool AttachesToPrevious(std::uint32_t codepoint) {
     const auto category = u_charType(static_cast<UChar32>(codepoint));
     return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK ||

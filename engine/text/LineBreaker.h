@@ -3,6 +3,7 @@
 // iterator per language is kept, since opening one loads rule and dictionary data.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>

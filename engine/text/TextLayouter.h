@@ -5,6 +5,7 @@
 
 #include <hb.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
