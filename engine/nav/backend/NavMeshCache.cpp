@@ -1,0 +1,181 @@
+#include "engine/nav/backend/NavMeshCache.h"
+
+#include "engine/core/Log.h"
+
+#include <DetourNavMesh.h>
+#include <fmt/format.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace engine::nav {
+
+namespace {
+
+// Raised whenever the bake's output changes for the same input, so old files are not reused.
+constexpr std::uint32_t kBakeVersion = 1;
+constexpr char kMagic[4] = {'V', 'N', 'A', 'V'};
+
+struct FileHeader {
+    char magic[4];
+    std::uint32_t bakeVersion;
+    std::uint64_t key;
+    std::uint64_t payloadSize;
+    std::uint64_t payloadHash;
+};
+
+// 64-bit FNV-1a: plenty to tell level geometries apart and to notice a damaged file.
+class Hash {
+  public:
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value_ ^= bytes[i];
+            value_ *= 0x100000001b3ull;
+        }
+    }
+    template <class T>
+    void Add(const T& value) {
+        Add(&value, sizeof(value));
+    }
+    std::uint64_t value() const { return value_; }
+
+  private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
+    Hash hash;
+    hash.Add(bytes.data(), bytes.size());
+    return hash.value();
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The payload of a cache file, or empty with the reason when the file does not check out.
+std::span<const std::uint8_t> Payload(const std::vector<std::uint8_t>& file, std::uint64_t key,
+                                      const char*& problem) {
+    FileHeader header;
+    if (file.size() < sizeof(header)) {
+        problem = "it is cut short";
+        return {};
+    }
+    std::memcpy(&header, file.data(), sizeof(header));
+    const std::span<const std::uint8_t> payload(file.data() + sizeof(header),
+                                                file.size() - sizeof(header));
+    if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 ||
+        header.bakeVersion != kBakeVersion || header.key != key) {
+        problem = "it was written for other geometry or by another build";
+        return {};
+    }
+    if (header.payloadSize != payload.size()) {
+        problem = "it is cut short";
+        return {};
+    }
+    if (header.payloadHash != HashBytes(payload)) {
+        problem = "its contents are damaged";
+        return {};
+    }
+    return payload;
+}
+
+// Writes beside the final name and renames over it, so a crash mid-write never leaves a
+// half-written file under the name a later load reads.
+bool WriteFile(const std::filesystem::path& path, std::uint64_t key,
+               const std::vector<std::uint8_t>& payload, std::string& problem) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        problem = error.message();
+        return false;
+    }
+    FileHeader header{};
+    std::memcpy(header.magic, kMagic, sizeof(kMagic));
+    header.bakeVersion = kBakeVersion;
+    header.key = key;
+    header.payloadSize = payload.size();
+    header.payloadHash = HashBytes(payload);
+
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        out.write(reinterpret_cast<const char*>(payload.data()),
+                  static_cast<std::streamsize>(payload.size()));
+        out.flush();
+        if (!out) {
+            problem = "writing failed";
+            out.close();
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        problem = error.message();
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NavMeshCache::NavMeshCache(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+std::uint64_t NavMeshCache::Key(const NavGeometry& geometry, const BakeSettings& settings) {
+    Hash hash;
+    hash.Add(kBakeVersion);
+    hash.Add(DT_NAVMESH_VERSION);
+    for (float value : {settings.agentRadius, settings.agentHeight, settings.maxClimb,
+                        settings.maxSlopeDegrees, settings.cellSize, settings.cellHeight})
+        hash.Add(value);
+    hash.Add(geometry.vertices.size());
+    hash.Add(geometry.vertices.data(), geometry.vertices.size() * sizeof(glm::vec3));
+    hash.Add(geometry.indices.size());
+    hash.Add(geometry.indices.data(), geometry.indices.size() * sizeof(std::uint32_t));
+    return hash.value();
+}
+
+std::filesystem::path NavMeshCache::FileFor(const NavGeometry& geometry,
+                                            const BakeSettings& settings) const {
+    return directory_ / fmt::format("navmesh-{:016x}.bin", Key(geometry, settings));
+}
+
+NavMeshCache::Result NavMeshCache::LoadOrBake(const NavGeometry& geometry,
+                                              const BakeSettings& settings) const {
+    const std::uint64_t key = Key(geometry, settings);
+    const std::filesystem::path path = FileFor(geometry, settings);
+    if (const auto file = ReadFile(path)) {
+        const char* problem = nullptr;
+        const auto payload = Payload(*file, key, problem);
+        if (!problem) {
+            if (auto mesh = NavMesh::Deserialize(payload)) return {std::move(mesh), true};
+            problem = "Detour could not read it";
+        }
+        LogWarning("nav: ignoring cached navigation mesh {}: {}; baking again", path.string(),
+                   problem);
+    }
+
+    Result result{NavMesh::Bake(geometry, settings), false};
+    if (!result.mesh) return result;
+    std::string problem;
+    if (!WriteFile(path, key, result.mesh->Serialize(), problem))
+        LogWarning("nav: cannot keep the baked navigation mesh in {}: {}", path.string(), problem);
+    return result;
+}
+
+}  // namespace engine::nav
