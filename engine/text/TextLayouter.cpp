@@ -1,7 +1,7 @@
 // Contents:
 //   Helpers           line separators, trailing spaces, safe cuts
 //   Layout            paragraphs, then alignment and baselines of every line
-//   LayoutParagraph   analysis, itemization, shaping, greedy line filling
+//   LayoutParagraph   analysis, itemization, shaping, greedy line filling, line widths
 //   EmitLine          a line's pieces, visual reordering, pen positions
 //   Shape             one run (or piece of one) through HarfBuzz
 //   PlaceVertically
@@ -183,11 +183,18 @@ void TextLayouter::LayoutParagraph(std::string_view text, std::uint32_t begin, s
         } else {
             const std::uint32_t wordEnd = TrimTrailingSpace(paragraph, start, breaks_[next].offset);
             breaker_.GraphemeBoundaries(text, start, wordEnd, graphemes_);
-            lineEnd = graphemes_.empty() ? wordEnd : graphemes_.front();
-            for (const std::uint32_t boundary : graphemes_) {
-                if (!Fits(Width(paragraph, start, boundary), boxWidth)) break;
-                lineEnd = boundary;
+            std::size_t fit = 0;
+            while (fit + 1 < graphemes_.size() &&
+                   Fits(Width(paragraph, start, graphemes_[fit + 1]), boxWidth)) {
+                ++fit;
             }
+            // Cutting a joined word gives its letters other forms, which can be wider than
+            // the whole word's shaping said: confirm with the piece shaped on its own.
+            while (fit > 0 &&
+                   !Fits(ShapedWidth(text, start, graphemes_[fit], style.size), boxWidth)) {
+                --fit;
+            }
+            lineEnd = graphemes_.empty() ? wordEnd : graphemes_[fit];
             resume = lineEnd == wordEnd ? breaks_[next].offset : lineEnd;
         }
         EmitLine(text, paragraph, start, lineEnd, style.size, layout);
@@ -198,6 +205,19 @@ void TextLayouter::LayoutParagraph(std::string_view text, std::uint32_t begin, s
 float TextLayouter::Width(const Paragraph& paragraph, std::uint32_t begin,
                           std::uint32_t end) const {
     return advanceBefore_[end - paragraph.begin] - advanceBefore_[begin - paragraph.begin];
+}
+
+float TextLayouter::ShapedWidth(std::string_view text, std::uint32_t begin, std::uint32_t end,
+                                float size) {
+    measured_.clear();
+    for (const TextRun& run : runs_) {
+        if (run.end <= begin || run.begin >= end) continue;
+        Shape(text, begin, end, run, std::max(run.begin, begin), std::min(run.end, end), size,
+              measured_);
+    }
+    float width = 0.0f;
+    for (const ShapedGlyph& glyph : measured_) width += glyph.advance;
+    return width;
 }
 
 void TextLayouter::EmitLine(std::string_view text, const Paragraph& paragraph, std::uint32_t begin,

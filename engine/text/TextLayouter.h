@@ -53,7 +53,9 @@ class TextLayouter {
     void Shape(std::string_view text, std::uint32_t contextBegin, std::uint32_t contextEnd,
                const TextRun& run, std::uint32_t begin, std::uint32_t end, float size,
                std::vector<ShapedGlyph>& out);
+    // Width of text[begin, end) from the paragraph's shaping, and from shaping it as a line.
     float Width(const Paragraph& paragraph, std::uint32_t begin, std::uint32_t end) const;
+    float ShapedWidth(std::string_view text, std::uint32_t begin, std::uint32_t end, float size);
 
     FontCollection& fonts_;
     LineBreaker& breaker_;
@@ -69,6 +71,7 @@ class TextLayouter {
     std::vector<BreakOpportunity> breaks_;
     std::vector<std::uint32_t> graphemes_;
     std::vector<ShapedGlyph> lineGlyphs_;
+    std::vector<ShapedGlyph> measured_;
     std::vector<Piece> pieces_;
 };
 

@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LongWordCase{"CombiningAccents", "fr",
                                    "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", 30.0f},
                       LongWordCase{"ThaiMarks", "th", "กุญแจก่อนที่ผีจะมา", 1.0f},
+                      // Cut between joined letters, so each piece is shaped again on its line.
+                      LongWordCase{"ArabicJoined", "ar", "والمستشفيات", 60.0f},
                       LongWordCase{"ZeroWidth", "en", "Key", 0.0f}));
 
 TEST_F(TextTest, TrailingSpacesNeitherCountNorShow) {
