@@ -11,6 +11,10 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
+void Component::OnUpdate() { world().StopDispatch(*this, &Component::wantsUpdate_); }
+void Component::OnLateUpdate() { world().StopDispatch(*this, &Component::wantsLateUpdate_); }
+void Component::OnPhysicsStep() { world().StopDispatch(*this, &Component::wantsPhysicsStep_); }
+
 void Component::SetEnabled(bool enabled) {
     if (attached())
         world().SetComponentEnabled(*this, enabled);

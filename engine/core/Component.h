@@ -57,10 +57,10 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    // The defaults mark the component as having no such call, so the world stops dispatching it.
-    virtual void OnUpdate() { wantsUpdate_ = false; }
-    virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
-    virtual void OnPhysicsStep() { wantsPhysicsStep_ = false; }
+    // The defaults tell the world the class has no such call, so it stops dispatching it.
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
+    virtual void OnPhysicsStep();
     virtual void OnTriggerEnter(GameObject& other) { (void)other; }
     virtual void OnTriggerStay(GameObject& other) { (void)other; }
     virtual void OnTriggerExit(GameObject& other) { (void)other; }
@@ -91,6 +91,7 @@ private:
     std::int32_t lateUpdateSlot_ = -1;
     std::int32_t physicsSlot_ = -1;
     std::uint32_t sequenceCount_ = 0;
+    std::int32_t firstSequence_ = -1;  // Head of this component's sequences in the runner.
 };
 
 // Lets engine systems (physics, visibility) deliver their events to components through the same

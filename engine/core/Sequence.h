@@ -21,11 +21,22 @@ namespace engine {
 
 class SequenceRunner;
 
+enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Unscaled, EndOfFrame };
+
 class [[nodiscard]] Sequence {
 public:
     struct promise_type {
+        // The runner's bookkeeping lives in the frame itself, so a resume touches no memory that
+        // the coroutine does not touch anyway.
         SequenceRunner* runner = nullptr;
-        std::uint32_t slot = 0;
+        std::uint32_t slot = 0;   // In the runner's handle table.
+        std::uint32_t order = 0;  // Position in the runner's start-ordered list.
+        WaitKind kind = WaitKind::None;
+        bool stopped = false;
+        bool resuming = false;
+        std::uint32_t pass = 0;
+        std::uint64_t frame = 0;
+        double until = 0;
         std::exception_ptr error;
 
         Sequence get_return_object() noexcept {
@@ -68,8 +79,6 @@ struct SequenceHandle {
     std::uint32_t generation = 0;
     bool IsSet() const { return generation != 0; }
 };
-
-enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Unscaled, EndOfFrame };
 
 struct WaitAwaiter {
     WaitKind kind;

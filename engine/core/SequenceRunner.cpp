@@ -56,7 +56,7 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const {
     auto& promise = h.promise();
-    promise.runner->SetWait(promise.slot, kind, seconds);
+    promise.runner->SetWait(promise, kind, seconds);
 }
 
 SequenceRunner::~SequenceRunner() {
@@ -74,94 +74,109 @@ SequenceHandle SequenceRunner::Start(Sequence sequence, Component& owner) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
-        slots_[index].generation = 1;
     }
     Slot& slot = slots_[index];
     slot.handle = h;
     slot.owner = &owner;
-    slot.kind = WaitKind::None;
     slot.live = true;
-    slot.stopped = false;
-    h.promise().runner = this;
-    h.promise().slot = index;
-    order_.push_back({index, slot.generation});
+    slot.prevOfOwner = -1;
+    slot.nextOfOwner = owner.firstSequence_;
+    if (owner.firstSequence_ >= 0)
+        slots_[static_cast<std::size_t>(owner.firstSequence_)].prevOfOwner = static_cast<std::int32_t>(index);
+    owner.firstSequence_ = static_cast<std::int32_t>(index);
+
+    auto& promise = h.promise();
+    promise.runner = this;
+    promise.slot = index;
+    promise.order = static_cast<std::uint32_t>(order_.size());
+    order_.push_back(h);
     ++running_;
     ++owner.sequenceCount_;
     SequenceHandle handle{index, slot.generation};
-    Resume(index);
+    Resume(h);
     return handle;
 }
 
 bool SequenceRunner::IsRunning(SequenceHandle handle) const {
     if (!handle.IsSet() || handle.index >= slots_.size()) return false;
     const Slot& slot = slots_[handle.index];
-    return slot.live && !slot.stopped && slot.generation == handle.generation;
+    return slot.live && slot.generation == handle.generation && !slot.handle.promise().stopped;
 }
 
 void SequenceRunner::Stop(SequenceHandle handle) {
     if (!IsRunning(handle)) return;
-    if (slots_[handle.index].resuming)
-        slots_[handle.index].stopped = true;
+    auto& promise = slots_[handle.index].handle.promise();
+    if (promise.resuming)
+        promise.stopped = true;
     else
         Finish(handle.index);
 }
 
 void SequenceRunner::StopAll(const Component& owner) {
-    if (owner.sequenceCount_ == 0) return;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].live && slots_[i].owner == &owner) Stop({i, slots_[i].generation});
+    for (std::int32_t i = owner.firstSequence_; i >= 0;) {
+        const Slot& slot = slots_[static_cast<std::size_t>(i)];
+        const std::int32_t next = slot.nextOfOwner;
+        Stop({static_cast<std::uint32_t>(i), slot.generation});
+        i = next;
     }
 }
 
-void SequenceRunner::SetWait(std::uint32_t index, WaitKind kind, double seconds) {
-    Slot& slot = slots_[index];
+void SequenceRunner::SetWait(Sequence::promise_type& p, WaitKind kind, double seconds) const {
     const Time& time = world_.time();
-    slot.kind = kind;
-    slot.frame = time.frameCount;
-    slot.pass = pass_;
-    slot.until = (kind == WaitKind::Unscaled ? time.unscaledTime : time.time) + seconds;
+    p.kind = kind;
+    p.frame = time.frameCount;
+    p.pass = pass_;
+    if (kind == WaitKind::Scaled)
+        p.until = time.time + seconds;
+    else if (kind == WaitKind::Unscaled)
+        p.until = time.unscaledTime + seconds;
 }
 
-bool SequenceRunner::Due(const Slot& slot, bool endOfFrame) const {
-    if (!slot.live || slot.stopped || slot.resuming) return false;
-    if (endOfFrame) return slot.kind == WaitKind::EndOfFrame && slot.pass != pass_;
+bool SequenceRunner::Due(const Sequence::promise_type& p, bool endOfFrame) const {
+    if (p.stopped || p.resuming) return false;
+    if (endOfFrame) return p.kind == WaitKind::EndOfFrame && p.pass != pass_;
     const Time& time = world_.time();
-    if (slot.frame >= time.frameCount) return false;
-    switch (slot.kind) {
+    if (p.frame >= time.frameCount) return false;
+    switch (p.kind) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Scaled: return time.time >= slot.until - kTimeEpsilon;
-        case WaitKind::Unscaled: return time.unscaledTime >= slot.until - kTimeEpsilon;
+        case WaitKind::Scaled: return time.time >= p.until - kTimeEpsilon;
+        case WaitKind::Unscaled: return time.unscaledTime >= p.until - kTimeEpsilon;
         default: return false;
     }
 }
 
-void SequenceRunner::Resume(std::uint32_t index) {
-    slots_[index].kind = WaitKind::None;
-    slots_[index].resuming = true;
-    Sequence::Handle h = slots_[index].handle;
+void SequenceRunner::Resume(Sequence::Handle h) {
+    auto& p = h.promise();
+    p.kind = WaitKind::None;
+    p.resuming = true;
     h.resume();
-    // The slot vector may have grown while the sequence ran: look the slot up again.
-    Slot& slot = slots_[index];
-    slot.resuming = false;
-    if (std::exception_ptr error = h.promise().error) {
-        world_.ReportException(slot.owner, "sequence", error);
-        Finish(index);
-        return;
+    p.resuming = false;
+    if (h.done()) {
+        if (p.error) world_.ReportException(slots_[p.slot].owner, "sequence", p.error);
+        Finish(p.slot);
+    } else if (p.stopped) {
+        Finish(p.slot);
     }
-    if (h.done() || slot.stopped) Finish(index);
 }
 
 void SequenceRunner::Finish(std::uint32_t index) {
     Slot& slot = slots_[index];
     Sequence::Handle h = slot.handle;
     Component* owner = slot.owner;
+    if (slot.prevOfOwner >= 0)
+        slots_[static_cast<std::size_t>(slot.prevOfOwner)].nextOfOwner = slot.nextOfOwner;
+    else
+        owner->firstSequence_ = slot.nextOfOwner;
+    if (slot.nextOfOwner >= 0) slots_[static_cast<std::size_t>(slot.nextOfOwner)].prevOfOwner = slot.prevOfOwner;
+    slot.prevOfOwner = slot.nextOfOwner = -1;
     slot.live = false;
-    slot.stopped = false;
     slot.handle = {};
     slot.owner = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     free_.push_back(index);
+    order_[h.promise().order] = {};
     --running_;
+    ++finishedSinceCompact_;
     --owner->sequenceCount_;
     h.destroy();
 }
@@ -171,17 +186,22 @@ void SequenceRunner::RunPass(bool endOfFrame) {
     // Sequences started during the pass are appended and wait at least until the next pass.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto [index, generation] = order_[i];
-        const Slot& slot = slots_[index];
-        if (slot.generation == generation && Due(slot, endOfFrame)) Resume(index);
+        Sequence::Handle h = order_[i];
+        if (h && Due(h.promise(), endOfFrame)) Resume(h);
     }
     Compact();
 }
 
 void SequenceRunner::Compact() {
-    std::erase_if(order_, [this](const Entry& e) {
-        return !slots_[e.index].live || slots_[e.index].generation != e.generation;
-    });
+    if (finishedSinceCompact_ == 0) return;
+    finishedSinceCompact_ = 0;
+    std::size_t out = 0;
+    for (Sequence::Handle h : order_) {
+        if (!h) continue;
+        h.promise().order = static_cast<std::uint32_t>(out);
+        order_[out++] = h;
+    }
+    order_.resize(out);
 }
 
 void SequenceRunner::ResumeFrame() { RunPass(false); }

@@ -33,37 +33,31 @@ public:
     void ResumeEndOfFrame();
 
     // Called by the awaitables.
-    void SetWait(std::uint32_t slot, WaitKind kind, double seconds);
+    void SetWait(Sequence::promise_type& promise, WaitKind kind, double seconds) const;
 
 private:
     struct Slot {
         Sequence::Handle handle;
         Component* owner = nullptr;
-        std::uint32_t generation = 0;
-        WaitKind kind = WaitKind::None;
-        double until = 0;
-        std::uint64_t frame = 0;
-        std::uint32_t pass = 0;
+        std::uint32_t generation = 1;
+        // The owner's other sequences, so stopping them all never scans the whole runner.
+        std::int32_t prevOfOwner = -1;
+        std::int32_t nextOfOwner = -1;
         bool live = false;
-        bool stopped = false;
-        bool resuming = false;
     };
 
-    void Resume(std::uint32_t slot);
+    void Resume(Sequence::Handle h);
     void Finish(std::uint32_t slot);
-    bool Due(const Slot& slot, bool endOfFrame) const;
+    bool Due(const Sequence::promise_type& p, bool endOfFrame) const;
     void RunPass(bool endOfFrame);
     void Compact();
 
     World& world_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
-    struct Entry {
-        std::uint32_t index;
-        std::uint32_t generation;
-    };
-    std::vector<Entry> order_;  // Running sequences in start order.
+    std::vector<Sequence::Handle> order_;  // Start order; null where a sequence has finished.
     std::size_t running_ = 0;
+    std::size_t finishedSinceCompact_ = 0;
     std::uint32_t pass_ = 0;
 };
 

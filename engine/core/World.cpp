@@ -65,7 +65,23 @@ void World::AdoptRoots(std::vector<std::unique_ptr<GameObject>> roots) {
 }
 
 void World::UnloadScene() {
-    while (!roots_.empty()) DestroyNow(*roots_.front());
+    // Every object gets its calls while the whole scene still stands, then all go at once.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& root : roots_) roots.emplace_back(root.get());
+    for (auto& ref : roots) {
+        if (GameObject* root = ref.get()) {
+            root->destroyPending_ = true;
+            if (root->activeInHierarchy_) Deactivate(*root);
+        }
+    }
+    for (auto& ref : roots)
+        if (GameObject* root = ref.get()) CallDestroyed(*root);
+    // Calls above may have made new objects; they go too.
+    while (!roots_.empty()) {
+        std::vector<std::unique_ptr<GameObject>> doomed = std::move(roots_);
+        roots_.clear();
+        doomed.clear();
+    }
     destroyObjects_.clear();
     destroyComponents_.clear();
     startQueue_.clear();
@@ -121,7 +137,7 @@ void World::Create(Component& c) {
 
 void World::GoLive(Component& c) {
     c.live_ = true;
-    Register(c);
+    if (c.started_) Register(c);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -147,10 +163,11 @@ void World::Register(Component& c) {
 }
 
 void World::Unregister(Component& c) {
-    auto remove = [](std::vector<Component*>& list, std::int32_t& slot) {
+    auto remove = [this](std::vector<Component*>& list, std::int32_t& slot) {
         if (slot < 0) return;
         list[static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
+        ++listHoles_;
     };
     remove(updateList_, c.updateSlot_);
     remove(lateUpdateList_, c.lateUpdateSlot_);
@@ -363,44 +380,42 @@ void World::RunStarts() {
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
         Guard(c, "OnStart", [&] { c->OnStart(); });
+        // OnStart may have switched it off again.
+        if (c->live_) Register(*c);
     }
 }
 
-void World::Dispatch(Phase phase) {
-    std::vector<Component*>& list = phase == Phase::Update       ? updateList_
-                                    : phase == Phase::LateUpdate ? lateUpdateList_
-                                                                 : physicsList_;
+template <void (Component::*Hook)()>
+void World::Dispatch(std::vector<Component*>& list, const char* step) {
+    // Components added during the pass wait for the next frame.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_) continue;
-        switch (phase) {
-            case Phase::Update:
-                Guard(c, "OnUpdate", [&] { c->OnUpdate(); });
-                if (!c->wantsUpdate_ && c->updateSlot_ >= 0) {
-                    updateList_[static_cast<std::size_t>(c->updateSlot_)] = nullptr;
-                    c->updateSlot_ = -1;
-                }
-                break;
-            case Phase::LateUpdate:
-                Guard(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
-                if (!c->wantsLateUpdate_ && c->lateUpdateSlot_ >= 0) {
-                    lateUpdateList_[static_cast<std::size_t>(c->lateUpdateSlot_)] = nullptr;
-                    c->lateUpdateSlot_ = -1;
-                }
-                break;
-            case Phase::PhysicsStep:
-                Guard(c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
-                if (!c->wantsPhysicsStep_ && c->physicsSlot_ >= 0) {
-                    physicsList_[static_cast<std::size_t>(c->physicsSlot_)] = nullptr;
-                    c->physicsSlot_ = -1;
-                }
-                break;
+        if (!c) continue;
+        try {
+            (c->*Hook)();
+        } catch (...) {
+            ReportException(c, step, std::current_exception());
         }
     }
 }
 
+void World::StopDispatch(Component& c, bool Component::*wants) {
+    c.*wants = false;
+    auto remove = [this](std::vector<Component*>& list, std::int32_t& slot) {
+        if (slot < 0) return;
+        list[static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        ++listHoles_;
+    };
+    if (wants == &Component::wantsUpdate_) remove(updateList_, c.updateSlot_);
+    if (wants == &Component::wantsLateUpdate_) remove(lateUpdateList_, c.lateUpdateSlot_);
+    if (wants == &Component::wantsPhysicsStep_) remove(physicsList_, c.physicsSlot_);
+}
+
 void World::CompactLists() {
+    if (listHoles_ == 0) return;
+    listHoles_ = 0;
     auto compact = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
         std::size_t out = 0;
         for (Component* c : list) {
@@ -436,7 +451,7 @@ void World::Step(double realDelta) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        Dispatch(Phase::PhysicsStep);
+        Dispatch<&Component::OnPhysicsStep>(physicsList_, "OnPhysicsStep");
         for (auto& system : systems_) system->OnFixedStep(*this);
         time_.inFixedStep = false;
         time_.deltaTime = delta;
@@ -445,12 +460,12 @@ void World::Step(double realDelta) {
     if (steps == kMaxStepsPerFrame) physicsAccumulator_ = 0.0;
 
     RunStarts();
-    Dispatch(Phase::Update);
+    Dispatch<&Component::OnUpdate>(updateList_, "OnUpdate");
     for (auto& system : systems_) system->OnAfterUpdate(*this);
     scheduler_.Run();
     sequences_.ResumeFrame();
     tweens_.Update(delta, realDelta);
-    Dispatch(Phase::LateUpdate);
+    Dispatch<&Component::OnLateUpdate>(lateUpdateList_, "OnLateUpdate");
     for (auto& system : systems_) system->OnLateFrame(*this);
     FlushDestroyed();
 }

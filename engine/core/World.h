@@ -133,7 +133,10 @@ private:
     friend class Component;
     friend class ComponentEvents;
 
-    enum class Phase { Update, LateUpdate, PhysicsStep };
+    // Components in the three lists below have started; a component joins them after OnStart.
+    template <void (Component::*Hook)()>
+    void Dispatch(std::vector<Component*>& list, const char* step);
+    void StopDispatch(Component& c, bool Component::*wants);
 
     void SetObjectActive(GameObject& object, bool active);
     void SetComponentEnabled(Component& component, bool enabled);
@@ -148,7 +151,6 @@ private:
     void Register(Component& c);
     void Unregister(Component& c);
     void RunStarts();
-    void Dispatch(Phase phase);
     void CompactLists();
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
@@ -186,6 +188,8 @@ private:
     std::vector<Component*> updateList_;
     std::vector<Component*> lateUpdateList_;
     std::vector<Component*> physicsList_;
+    // Entries cleared from the lists since they were last compacted.
+    std::size_t listHoles_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 
