@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/services/ServiceSettings.h"
+#include "engine/services/TranslationCheck.h"
+
 namespace app {
 
 namespace {
@@ -26,6 +29,12 @@ std::vector<std::string> CheckContent(Runtime& runtime) {
         for (const auto& e : runtime.scenes().Check(scene)) problems.push_back(e.ToString());
     for (const std::string& prefab : Names(root / "prefabs"))
         for (const auto& e : runtime.scenes().CheckPrefab(prefab)) problems.push_back(e.ToString());
+    for (std::string& p : engine::services::CheckTranslations(root / "translations")) problems.push_back(std::move(p));
+    try {
+        engine::services::LoadServiceSettings(root / "settings.json");
+    } catch (const engine::services::SettingsError& e) {
+        for (const std::string& p : e.Problems()) problems.push_back(p);
+    }
     return problems;
 }
 

@@ -12,7 +12,16 @@ void RegisterTypes() {
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     RegisterTypes();
-    world_ = std::make_unique<engine::World>(config_.seed ? *config_.seed : engine::Random::SeedFromClock());
+    const std::uint64_t seed = config_.seed ? *config_.seed : engine::Random::SeedFromClock();
+    world_ = std::make_unique<engine::World>(seed);
+    // The services come first: their queue is pumped before anything else at each frame's start.
+    engine::services::PlatformConfig platform;
+    platform.dataFolder = config_.dataDir;
+    platform.contentRoot = config_.contentRoot;
+    platform.headless = config_.headless;
+    platform.seed = seed;
+    platform.systemLanguage = config_.systemLanguage;
+    services_ = &world_->AddSystem<engine::services::PlatformServices>(*world_, platform);
     assets_ = &world_->AddSystem<engine::AssetLibrary>();
     scenes_ = &world_->AddSystem<engine::SceneManager>(*world_, *assets_, config_.contentRoot);
 }

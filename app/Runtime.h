@@ -11,20 +11,23 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/PlatformServices.h"
 
 namespace app {
 
 struct RuntimeConfig {
     std::filesystem::path contentRoot;
     std::filesystem::path soundsDir;
+    // Resolved from --data-dir or the desktop's data folder, and created.
     std::filesystem::path dataDir;
     bool headless = true;
     std::optional<std::uint64_t> seed;
-    std::string systemLanguage;
+    std::optional<engine::services::SystemLanguage> systemLanguage;
 };
 
 class Runtime {
 public:
+    // Throws engine::services::SettingsError when content/settings.json is broken.
     explicit Runtime(RuntimeConfig config);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -33,6 +36,7 @@ public:
     engine::World& world() { return *world_; }
     engine::SceneManager& scenes() { return *scenes_; }
     engine::AssetLibrary& assets() { return *assets_; }
+    engine::services::PlatformServices& services() { return *services_; }
     const RuntimeConfig& config() const { return config_; }
 
     // One frame of `seconds` of real time: logic, then (in a window) drawing, then the frame's end.
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<engine::World> world_;
     engine::AssetLibrary* assets_ = nullptr;
     engine::SceneManager* scenes_ = nullptr;
+    engine::services::PlatformServices* services_ = nullptr;
 };
 
 // Registers every component class of the engine and the game with the type registry (once).

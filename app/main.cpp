@@ -10,6 +10,9 @@
 #include "app/PlayRunner.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/ServiceSettings.h"
+#include "engine/services/SystemLanguage.h"
 
 namespace {
 
@@ -74,10 +77,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     config.soundsDir = app::FindSoundsDir(exe);
-    config.dataDir = options.dataDir;
+    config.dataDir = engine::services::ResolveDataFolder(options.dataDir);
+    if (config.dataDir.empty() || !engine::services::CreateDataFolder(config.dataDir)) {
+        std::fprintf(stderr, "vorgatha: cannot use the data folder %s; give a writable one with --data-dir DIR\n",
+                     config.dataDir.string().c_str());
+        return 2;
+    }
     config.headless = options.mode != app::Options::Mode::Window;
     config.seed = options.seed;
-    config.systemLanguage = options.systemLanguage;
+    if (!options.systemLanguage.empty()) {
+        try {
+            config.systemLanguage = engine::services::ParseLanguageName(options.systemLanguage);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "vorgatha: --system-language: %s\n", e.what());
+            return 2;
+        }
+    }
 
     std::FILE* events = nullptr;
     if (!options.eventsFile.empty()) {
@@ -91,7 +106,7 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    {
+    try {
         app::Runtime runtime(config);
         runtime.world().events().SetOutput(events);
         switch (options.mode) {
@@ -103,6 +118,9 @@ int main(int argc, char** argv) {
                 break;
         }
         runtime.world().events().SetOutput(nullptr);
+    } catch (const engine::services::SettingsError& e) {
+        std::fprintf(stderr, "vorgatha: %s\n", e.what());
+        status = 2;
     }
     if (events && events != stdout) std::fclose(events);
     return status;

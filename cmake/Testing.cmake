@@ -7,6 +7,6 @@ function(vorgatha_add_test name)
     target_compile_definitions(${name} PRIVATE
         VORGATHA_CONTENT_DIR="${VORGATHA_CONTENT_DIR}"
         VORGATHA_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
 endfunction()
