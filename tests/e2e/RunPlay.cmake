@@ -8,6 +8,10 @@ file(MAKE_DIRECTORY "${OUT}")
 
 function(play run)
     file(MAKE_DIRECTORY "${OUT}/data-${run}")
+    if(DAMAGED_STORE)
+        # A store cut off mid-write by a crash, as a player might have after a power cut.
+        file(WRITE "${OUT}/data-${run}/saved-values.json" "{\"format\": 1, \"values\": {\"Ep2\": {\"ty")
+    endif()
     execute_process(
         COMMAND "${GAME}" --headless --play "${SCRIPT}" --seed 1234 --data-dir "${OUT}/data-${run}"
                 --events "${OUT}/events-${run}.jsonl" --system-language English
@@ -21,6 +25,16 @@ function(play run)
 endfunction()
 
 play(1)
+if(DAMAGED_STORE)
+    file(GLOB aside "${OUT}/data-1/saved-values.json.corrupt-*")
+    if(NOT aside)
+        message(FATAL_ERROR "the damaged store was not set aside")
+    endif()
+    file(READ "${OUT}/stderr-1.txt" err)
+    if(NOT err MATCHES "saved-values.json")
+        message(FATAL_ERROR "the damage was not logged:\n${err}")
+    endif()
+endif()
 if(TWICE)
     play(2)
     file(READ "${OUT}/events-1.jsonl" first)
