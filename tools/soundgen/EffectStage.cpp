@@ -80,8 +80,17 @@ void EffectStage::Run(const Tremolo& t, Buffer& buffer) const {
             case TremoloShape::Random:
                 u = HashToUnit(t.seed, static_cast<int64_t>(std::floor(phase)));
                 break;
+            case TremoloShape::Drift: {
+                const double k = std::floor(phase);
+                const double f = phase - k;
+                const double a = HashToUnit(t.seed, static_cast<int64_t>(k));
+                const double b = HashToUnit(t.seed, static_cast<int64_t>(k) + 1);
+                u = a + (b - a) * f * f * (3.0 - 2.0 * f);
+                break;
+            }
         }
-        level = t.shape == TremoloShape::Sine ? u : u + (level - u) * smoothing;
+        const bool jumps = t.shape == TremoloShape::Square || t.shape == TremoloShape::Random;
+        level = jumps ? u + (level - u) * smoothing : u;
         const double gain = 1.0 - t.depth * level;
         for (auto& ch : buffer.channels) ch[i] = static_cast<float>(ch[i] * gain);
         phase += std::max(0.0, t.rate.At(static_cast<double>(i) / kSampleRate)) / kSampleRate;

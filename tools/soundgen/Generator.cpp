@@ -75,11 +75,14 @@ void Generator::Run(const Noise& noise, std::span<float> out) const {
             break;
         }
         case NoiseColor::Brown: {
-            // Leaky integration: -6 dB per octave, without wandering off into a DC offset.
+            // Leaky integration: -6 dB per octave down to about 20 Hz, below which the leak
+            // keeps it from wandering off; scaled to about the loudness of white noise.
+            constexpr double kLeak = 0.997;
+            constexpr double kStep = 0.065;
             double b = 0.0;
             for (float& s : out) {
-                b = (b + 0.02 * rng.Bipolar()) / 1.02;
-                s = static_cast<float>(b * 3.5);
+                b = kLeak * b + kStep * rng.Bipolar();
+                s = static_cast<float>(b);
             }
             break;
         }

@@ -124,7 +124,8 @@ struct PointsSpec {
 using EnvelopeSpec = std::variant<AdsrSpec, DecaySpec, PointsSpec>;
 
 // Effects.
-enum class TremoloShape { Sine, Square, Random };
+// Random jumps between levels; drift glides between them.
+enum class TremoloShape { Sine, Square, Random, Drift };
 
 struct ReverbSpec {
     Value size, damping, mix, predelay, width;

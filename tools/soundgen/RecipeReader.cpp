@@ -102,11 +102,15 @@ class Reader {
         throw RecipeError(file_, path, problem, fix);
     }
 
-    void CheckObject(const Node& n, std::initializer_list<const char*> allowed) const {
+    void RequireObject(const Node& n) const {
         if (!n.value.is_object()) {
             Fail(n.path, fmt::format("expected an object {{...}}, found {}", Describe(n.value)),
                  "write this field as a JSON object");
         }
+    }
+
+    void CheckObject(const Node& n, std::initializer_list<const char*> allowed) const {
+        RequireObject(n);
         for (const auto& [key, v] : n.value.items()) {
             const bool known = std::any_of(allowed.begin(), allowed.end(),
                                            [&](const char* a) { return key == a; });
@@ -322,7 +326,7 @@ class Reader {
     // ----------------------------------------------------------------------------- Sources
 
     SourceSpec ReadSource(const Node& n) const {
-        if (!n.value.is_object()) CheckObject(n, {});
+        RequireObject(n);
         const std::string type = TypeName(n, "the generator: noise, sine, saw, clicks ...");
         if (type == "noise") {
             CheckObject(n, {"type", "color"});
@@ -385,7 +389,7 @@ class Reader {
     // ----------------------------------------------------------------------------- Filters
 
     FilterSpec ReadFilter(const Node& n) const {
-        if (!n.value.is_object()) CheckObject(n, {});
+        RequireObject(n);
         const std::string type = TypeName(n, "the filter: lowpass, highpass, bandpass ...");
         const std::pair<const char*, BiquadType> biquads[] = {
             {"lowpass", BiquadType::Lowpass},    {"highpass", BiquadType::Highpass},
@@ -449,7 +453,7 @@ class Reader {
     // --------------------------------------------------------------------------- Envelopes
 
     EnvelopeSpec ReadEnvelope(const Node& n) const {
-        if (!n.value.is_object()) CheckObject(n, {});
+        RequireObject(n);
         const std::string type = TypeName(n, "the envelope: adsr, decay or points");
         if (type == "adsr") {
             CheckObject(n, {"type", "attack", "decay", "sustain", "release"});
@@ -481,7 +485,7 @@ class Reader {
     // ----------------------------------------------------------------------------- Effects
 
     EffectSpec ReadEffect(const Node& n) const {
-        if (!n.value.is_object()) CheckObject(n, {});
+        RequireObject(n);
         const std::string type = TypeName(n, "the effect: reverb, saturate, tremolo ...");
         if (type == "reverb") {
             CheckObject(n, {"type", "size", "damping", "mix", "predelay", "width"});
@@ -506,7 +510,8 @@ class Reader {
                 s.shape = Choice<TremoloShape>(*shape,
                                                {{"sine", TremoloShape::Sine},
                                                 {"square", TremoloShape::Square},
-                                                {"random", TremoloShape::Random}},
+                                                {"random", TremoloShape::Random},
+                                                {"drift", TremoloShape::Drift}},
                                                "tremolo shape");
             }
             return s;
@@ -590,7 +595,7 @@ class Reader {
     }
 
     LayerSpec ReadLayer(const Node& n) const {
-        if (!n.value.is_object()) CheckObject(n, {});
+        RequireObject(n);
         const int kinds =
             n.value.contains("source") + n.value.contains("layers") + n.value.contains("grains");
         if (kinds == 0) {
