@@ -305,7 +305,8 @@ std::unique_ptr<NavMesh> NavMesh::Deserialize(std::span<const std::uint8_t> byte
         LogError("nav: navigation mesh data is not a mesh of this build");
         return nullptr;
     }
-    if (!CountsFit(header) || TileSize(header) != bytes.size()) {
+    if (!CountsFit(header) || TileSize(header) != bytes.size() ||
+        bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         LogError("nav: navigation mesh data is {} bytes, not the size its header gives",
                  bytes.size());
         return nullptr;
