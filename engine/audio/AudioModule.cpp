@@ -38,8 +38,8 @@ std::shared_ptr<void> LoadClip(const std::filesystem::path& soundsDir, const std
         if (std::filesystem::exists(file)) return AudioClip::Load(file, error);
     }
     error = "no sound file " + name + ".wav (or .ogg) in " + soundsDir.string() +
-            "; sounds are rendered by the build into sounds/ from content/sounds/" + name +
-            ".json: build the project (the \"sounds\" target), or check the name";
+            "; sounds are rendered by the build into sounds/ from the recipes in content/sounds/: "
+            "build the project (the \"sounds\" target), or check the name";
     return nullptr;
 }
 
