@@ -3,6 +3,7 @@
 //                           trigger volumes, then the world's step
 //   BM_StepOnly             the world's step alone, nothing moving
 //   BM_RayProbe             one half-metre probe ahead, as the ghost casts for doors
+//   BM_PoseBody, BM_ReshapeBody   moving and resizing one kinematic box in the level
 
 #include "engine/physics/backend/CharacterMover.h"
 #include "tests/engine/physics/TwoRoomsWorld.h"
@@ -73,6 +74,26 @@ void BM_RayProbe(benchmark::State& state) {
         benchmark::DoNotOptimize(level.world.RayCast({3.6f, 1, 0}, {1, 0, 0}, 0.5f));
 }
 BENCHMARK(BM_RayProbe);
+
+void BM_PoseBody(benchmark::State& state) {
+    Scene scene;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 1 ? 0 : x + 0.01f;
+        scene.level.world.SetPose(scene.door, {{-9 + x, 1, -2}});
+    }
+}
+BENCHMARK(BM_PoseBody);
+
+void BM_ReshapeBody(benchmark::State& state) {
+    Scene scene;
+    float width = 0.45f;
+    for (auto _ : state) {
+        width = width > 0.6f ? 0.45f : width + 0.01f;
+        scene.level.world.SetShape(scene.door, BoxShape{{width, 1, 0.03f}});
+    }
+}
+BENCHMARK(BM_ReshapeBody);
 
 }  // namespace
 }  // namespace engine::physics
