@@ -9,8 +9,8 @@
 
 namespace tools::soundgen {
 
-EffectStage::EffectStage(const EffectSpec& spec, Random& rng) : effect_(Reverse{}) {
-    if (const auto* r = std::get_if<ReverbSpec>(&spec)) {
+EffectStage::EffectStage(const EffectDef& def, Random& rng) : effect_(Reverse{}) {
+    if (const auto* r = std::get_if<ReverbDef>(&def)) {
         Reverb::Settings s;
         s.size = Draw(r->size, rng);
         s.damping = Draw(r->damping, rng);
@@ -18,14 +18,14 @@ EffectStage::EffectStage(const EffectSpec& spec, Random& rng) : effect_(Reverse{
         s.predelay = Draw(r->predelay, rng);
         s.width = Draw(r->width, rng);
         effect_ = Reverb(s);
-    } else if (const auto* s = std::get_if<SaturateSpec>(&spec)) {
+    } else if (const auto* s = std::get_if<SaturateDef>(&def)) {
         const double drive = Draw(s->drive, rng);
         effect_ = Saturate{drive, Draw(s->mix, rng)};
-    } else if (const auto* t = std::get_if<TremoloSpec>(&spec)) {
+    } else if (const auto* t = std::get_if<TremoloDef>(&def)) {
         Param rate(t->rate, rng);
         const double depth = Draw(t->depth, rng);
         effect_ = Tremolo{std::move(rate), depth, t->shape, rng.NextBits()};
-    } else if (const auto* d = std::get_if<DelaySpec>(&spec)) {
+    } else if (const auto* d = std::get_if<DelayDef>(&def)) {
         const double time = Draw(d->time, rng);
         const double feedback = Draw(d->feedback, rng);
         const double damping = Draw(d->damping, rng);

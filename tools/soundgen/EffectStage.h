@@ -15,7 +15,7 @@ namespace tools::soundgen {
 
 class EffectStage {
   public:
-    EffectStage(const EffectSpec& spec, Random& rng);
+    EffectStage(const EffectDef& def, Random& rng);
 
     // Seconds that reverb and delay go on sounding after their input stops (until 60 dB down).
     // A layer plays on for that long past its own length, within the layer around it.

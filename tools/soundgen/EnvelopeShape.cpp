@@ -20,19 +20,19 @@ double Fall(double x) {
 
 }  // namespace
 
-EnvelopeShape::EnvelopeShape(const EnvelopeSpec& spec, Random& rng) {
-    if (const auto* a = std::get_if<AdsrSpec>(&spec)) {
+EnvelopeShape::EnvelopeShape(const EnvelopeDef& def, Random& rng) {
+    if (const auto* a = std::get_if<AdsrDef>(&def)) {
         kind_ = Kind::Adsr;
         attack_ = Draw(a->attack, rng);
         decay_ = Draw(a->decay, rng);
         sustain_ = Draw(a->sustain, rng);
         release_ = Draw(a->release, rng);
-    } else if (const auto* d = std::get_if<DecaySpec>(&spec)) {
+    } else if (const auto* d = std::get_if<DecayDef>(&def)) {
         kind_ = Kind::Decay;
         attack_ = Draw(d->attack, rng);
         t60_ = Draw(d->t60, rng);
     } else {
-        const auto& p = std::get<PointsSpec>(spec);
+        const auto& p = std::get<PointsDef>(def);
         kind_ = Kind::Points;
         curve_ = p.curve;
         for (const Breakpoint& b : p.points) points_.emplace_back(b.time, Draw(b.value, rng));

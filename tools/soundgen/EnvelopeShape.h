@@ -12,7 +12,7 @@ namespace tools::soundgen {
 
 class EnvelopeShape {
   public:
-    EnvelopeShape(const EnvelopeSpec& spec, Random& rng);
+    EnvelopeShape(const EnvelopeDef& def, Random& rng);
 
     // Seconds after which the envelope has ended by itself; infinity for an ADSR, which holds
     // its sustain until the layer's length says to release.

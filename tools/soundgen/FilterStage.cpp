@@ -33,12 +33,12 @@ void RunMoving(std::span<const float> signal, bool constant, DesignAt design, Si
 
 }  // namespace
 
-FilterStage::FilterStage(const FilterSpec& spec, Random& rng) {
-    if (const auto* b = std::get_if<BiquadSpec>(&spec)) {
+FilterStage::FilterStage(const FilterDef& def, Random& rng) {
+    if (const auto* b = std::get_if<BiquadDef>(&def)) {
         Param cutoff(b->cutoff, rng);
         Param q(b->q, rng);
         stage_ = Single{b->type, std::move(cutoff), std::move(q), Draw(b->gainDb, rng)};
-    } else if (const auto* f = std::get_if<FormantSpec>(&spec)) {
+    } else if (const auto* f = std::get_if<FormantDef>(&def)) {
         std::vector<Band> bands;
         for (const FormantBand& band : f->bands) {
             Param freq(band.freq, rng);
@@ -48,7 +48,7 @@ FilterStage::FilterStage(const FilterSpec& spec, Random& rng) {
         stage_ = std::move(bands);
     } else {
         std::vector<Resonator> modes;
-        for (const Mode& mode : std::get<ModeSpec>(spec).modes) {
+        for (const Mode& mode : std::get<ModeDef>(def).modes) {
             const double freq = Draw(mode.freq, rng);
             const double decay = Draw(mode.decay, rng);
             modes.push_back({freq, decay, DbToGain(Draw(mode.gainDb, rng))});

@@ -14,7 +14,7 @@ namespace tools::soundgen {
 
 class FilterStage {
   public:
-    FilterStage(const FilterSpec& spec, Random& rng);
+    FilterStage(const FilterDef& def, Random& rng);
 
     // Filters the signal in place, starting from rest.
     void Process(std::span<float> signal) const;

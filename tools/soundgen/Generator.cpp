@@ -27,20 +27,20 @@ double PolyBlep(double t, double dt) {
 
 }  // namespace
 
-Generator::Generator(const SourceSpec& spec, Random& rng, uint64_t signalSeed)
+Generator::Generator(const SourceDef& def, Random& rng, uint64_t signalSeed)
     : signalSeed_(signalSeed) {
-    if (const auto* n = std::get_if<NoiseSpec>(&spec)) {
+    if (const auto* n = std::get_if<NoiseDef>(&def)) {
         source_ = Noise{n->color};
-    } else if (const auto* o = std::get_if<OscillatorSpec>(&spec)) {
+    } else if (const auto* o = std::get_if<OscillatorDef>(&def)) {
         Param freq(o->freq, rng);
         Param width(o->pulseWidth, rng);
         source_ = Oscillator{o->waveform, std::move(freq), std::move(width), Draw(o->phase, rng)};
-    } else if (const auto* f = std::get_if<FmSpec>(&spec)) {
+    } else if (const auto* f = std::get_if<FmDef>(&def)) {
         Param freq(f->freq, rng);
         const double ratio = Draw(f->ratio, rng);
         source_ = Fm{std::move(freq), ratio, Param(f->index, rng)};
     } else {
-        const auto& c = std::get<ClickSpec>(spec);
+        const auto& c = std::get<ClickDef>(def);
         Param rate(c.rate, rng);
         const double jitter = Draw(c.jitter, rng);
         const double accent = Draw(c.accent, rng);

@@ -15,7 +15,7 @@ class Generator {
   public:
     // Parameters are drawn from rng; the signal's own randomness (noise, click timing) comes
     // from a separate stream so it does not shift when a parameter gains a random range.
-    Generator(const SourceSpec& spec, Random& rng, uint64_t signalSeed);
+    Generator(const SourceDef& def, Random& rng, uint64_t signalSeed);
 
     // Fills out from the start of the instance; each call starts afresh.
     void Generate(std::span<float> out) const;

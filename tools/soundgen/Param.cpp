@@ -25,17 +25,17 @@ double Interpolate(double v0, double v1, double x, Curve curve) {
     return a * std::pow(b / a, x);
 }
 
-Param::Param(const ParamSpec& spec, Random& rng) : curve_(spec.curve) {
-    value_ = Draw(spec.value, rng);
-    for (const Breakpoint& p : spec.points) points_.emplace_back(p.time, Draw(p.value, rng));
-    if (spec.vibrato) {
-        vibratoRate_ = Draw(spec.vibrato->rate, rng);
-        vibratoDepth_ = Draw(spec.vibrato->depth, rng);
+Param::Param(const ParamDef& def, Random& rng) : curve_(def.curve) {
+    value_ = Draw(def.value, rng);
+    for (const Breakpoint& p : def.points) points_.emplace_back(p.time, Draw(p.value, rng));
+    if (def.vibrato) {
+        vibratoRate_ = Draw(def.vibrato->rate, rng);
+        vibratoDepth_ = Draw(def.vibrato->depth, rng);
         vibratoPhase_ = rng.Uniform();
     }
-    if (spec.wander) {
-        wanderRate_ = Draw(spec.wander->rate, rng);
-        wanderDepth_ = Draw(spec.wander->depth, rng);
+    if (def.wander) {
+        wanderRate_ = Draw(def.wander->rate, rng);
+        wanderDepth_ = Draw(def.wander->depth, rng);
         wanderSeed_ = rng.NextBits();
     }
 }

@@ -20,7 +20,7 @@ double Interpolate(double v0, double v1, double x, Curve curve);
 class Param {
   public:
     Param() = default;
-    Param(const ParamSpec& spec, Random& rng);
+    Param(const ParamDef& def, Random& rng);
 
     // The value at t seconds after the instance started.
     double At(double t) const;

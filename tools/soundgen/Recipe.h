@@ -1,8 +1,9 @@
 #pragma once
 // The recipe model: what a file in content/sounds says, checked and ready to render.
-// RecipeReader builds it from JSON and Renderer plays it. Random choices stay here as ranges
-// and are drawn when an instance starts, so one layer played at many times (rain drops,
-// footsteps, knocks) differs a little every time, the way real sounds do.
+// RecipeReader builds it from JSON and Renderer plays it; each ...Def type is one thing a
+// recipe defines. Random choices stay here as ranges and are drawn when an instance starts, so
+// one layer played at many times (rain drops, footsteps, knocks) differs a little every time,
+// the way real sounds do.
 
 #include <cstdint>
 #include <optional>
@@ -38,15 +39,15 @@ struct Modulation {
 
 // A parameter that may move during an instance: a Value, or breakpoints in seconds from the
 // instance's start, either one optionally with vibrato and wander on top.
-struct ParamSpec {
+struct ParamDef {
     Value value;
     std::vector<Breakpoint> points;
     Curve curve = Curve::Linear;
     std::optional<Modulation> vibrato;
     std::optional<Modulation> wander;
 
-    static ParamSpec Constant(double v) {
-        ParamSpec p;
+    static ParamDef Constant(double v) {
+        ParamDef p;
         p.value = Value::Constant(v);
         return p;
     }
@@ -56,46 +57,46 @@ struct ParamSpec {
 enum class NoiseColor { White, Pink, Brown };
 enum class Waveform { Sine, Triangle, Saw, Square };
 
-struct NoiseSpec {
+struct NoiseDef {
     NoiseColor color = NoiseColor::White;
 };
-struct OscillatorSpec {
+struct OscillatorDef {
     Waveform waveform = Waveform::Sine;
-    ParamSpec freq;
-    ParamSpec pulseWidth = ParamSpec::Constant(0.5);
+    ParamDef freq;
+    ParamDef pulseWidth = ParamDef::Constant(0.5);
     Value phase;
 };
-struct FmSpec {
-    ParamSpec freq;
+struct FmDef {
+    ParamDef freq;
     Value ratio = Value::Constant(1.0);
-    ParamSpec index;
+    ParamDef index;
 };
 // Clicks at a rate, or one click at the start (single).
-struct ClickSpec {
+struct ClickDef {
     bool single = false;
-    ParamSpec rate;
+    ParamDef rate;
     Value jitter;
     Value accent;
     Value width;
 };
-using SourceSpec = std::variant<NoiseSpec, OscillatorSpec, FmSpec, ClickSpec>;
+using SourceDef = std::variant<NoiseDef, OscillatorDef, FmDef, ClickDef>;
 
 // Filters.
 enum class BiquadType { Lowpass, Highpass, Bandpass, Notch, Peak, LowShelf, HighShelf };
 
-struct BiquadSpec {
+struct BiquadDef {
     BiquadType type = BiquadType::Lowpass;
-    ParamSpec cutoff;
-    ParamSpec q = ParamSpec::Constant(0.707);
+    ParamDef cutoff;
+    ParamDef q = ParamDef::Constant(0.707);
     Value gainDb;
 };
 struct FormantBand {
-    ParamSpec freq;
-    ParamSpec q;
+    ParamDef freq;
+    ParamDef q;
     Value gainDb;
 };
 // Parallel band-passes, for voices and other resonant bodies fed by a continuous source.
-struct FormantSpec {
+struct FormantDef {
     std::vector<FormantBand> bands;
 };
 struct Mode {
@@ -104,45 +105,45 @@ struct Mode {
     Value gainDb;
 };
 // Ringing modes of a struck body (wood, iron, glass), for clicks and short bursts.
-struct ModeSpec {
+struct ModeDef {
     std::vector<Mode> modes;
 };
-using FilterSpec = std::variant<BiquadSpec, FormantSpec, ModeSpec>;
+using FilterDef = std::variant<BiquadDef, FormantDef, ModeDef>;
 
 // Envelopes.
-struct AdsrSpec {
+struct AdsrDef {
     Value attack, decay, sustain, release;
 };
-struct DecaySpec {
+struct DecayDef {
     Value attack;
     Value t60;
 };
-struct PointsSpec {
+struct PointsDef {
     std::vector<Breakpoint> points;
     Curve curve = Curve::Linear;
 };
-using EnvelopeSpec = std::variant<AdsrSpec, DecaySpec, PointsSpec>;
+using EnvelopeDef = std::variant<AdsrDef, DecayDef, PointsDef>;
 
 // Effects.
 // Random jumps between levels; drift glides between them.
 enum class TremoloShape { Sine, Square, Random, Drift };
 
-struct ReverbSpec {
+struct ReverbDef {
     Value size, damping, mix, predelay, width;
 };
-struct SaturateSpec {
+struct SaturateDef {
     Value drive, mix;
 };
-struct TremoloSpec {
-    ParamSpec rate;
+struct TremoloDef {
+    ParamDef rate;
     Value depth;
     TremoloShape shape = TremoloShape::Sine;
 };
-struct DelaySpec {
+struct DelayDef {
     Value time, feedback, damping, mix;
 };
-struct ReverseSpec {};
-using EffectSpec = std::variant<ReverbSpec, SaturateSpec, TremoloSpec, DelaySpec, ReverseSpec>;
+struct ReverseDef {};
+using EffectDef = std::variant<ReverbDef, SaturateDef, TremoloDef, DelayDef, ReverseDef>;
 
 // Where an instance of a layer starts in its parent, and how much quieter or louder it is.
 struct Placement {
@@ -152,23 +153,23 @@ struct Placement {
 
 enum class LayerKind { Voice, Group, Grains };
 
-struct LayerSpec {
+struct LayerDef {
     LayerKind kind = LayerKind::Group;
-    SourceSpec source;                // Voice
-    std::vector<LayerSpec> children;  // Group: its layers; Grains: the one grain layer
-    ParamSpec grainRate;              // Grains, in grains per second
+    SourceDef source;                // Voice
+    std::vector<LayerDef> children;  // Group: its layers; Grains: the one grain layer
+    ParamDef grainRate;              // Grains, in grains per second
     std::vector<Placement> placements;
     std::optional<Value> length;
-    ParamSpec gainDb = ParamSpec::Constant(0.0);
-    ParamSpec pan = ParamSpec::Constant(0.0);
-    std::vector<FilterSpec> filters;
-    std::optional<EnvelopeSpec> envelope;
-    std::vector<EffectSpec> effects;
+    ParamDef gainDb = ParamDef::Constant(0.0);
+    ParamDef pan = ParamDef::Constant(0.0);
+    std::vector<FilterDef> filters;
+    std::optional<EnvelopeDef> envelope;
+    std::vector<EffectDef> effects;
 };
 
 enum class CrossfadeCurve { EqualPower, Linear };
 
-struct LoopSpec {
+struct LoopDef {
     double crossfade = 0.0;
     CrossfadeCurve curve = CrossfadeCurve::EqualPower;
 };
@@ -180,9 +181,9 @@ struct Recipe {
     int channels = 1;
     uint64_t seed = 1;
     double peakDb = -1.0;
-    std::optional<LoopSpec> loop;
+    std::optional<LoopDef> loop;
     int variants = 1;
-    LayerSpec mix;
+    LayerDef mix;
 };
 
 }  // namespace tools::soundgen

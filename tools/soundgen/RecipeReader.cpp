@@ -277,8 +277,8 @@ class Reader {
                           kFraction)};
     }
 
-    ParamSpec ReadParam(const Node& n, const Range& r) const {
-        ParamSpec p;
+    ParamDef ReadParam(const Node& n, const Range& r) const {
+        ParamDef p;
         if (n.value.is_number()) {
             p.value = Value::Constant(Number(n, r));
             return p;
@@ -313,9 +313,9 @@ class Reader {
         return p;
     }
 
-    ParamSpec OptionalParam(const Node& n, const char* key, const Range& r, double fallback) const {
+    ParamDef OptionalParam(const Node& n, const char* key, const Range& r, double fallback) const {
         const auto field = Optional(n, key);
-        return field ? ReadParam(*field, r) : ParamSpec::Constant(fallback);
+        return field ? ReadParam(*field, r) : ParamDef::Constant(fallback);
     }
 
     Value OptionalValue(const Node& n, const char* key, const Range& r, double fallback) const {
@@ -325,12 +325,12 @@ class Reader {
 
     // ----------------------------------------------------------------------------- Sources
 
-    SourceSpec ReadSource(const Node& n) const {
+    SourceDef ReadSource(const Node& n) const {
         RequireObject(n);
         const std::string type = TypeName(n, "the generator: noise, sine, saw, clicks ...");
         if (type == "noise") {
             CheckObject(n, {"type", "color"});
-            NoiseSpec s;
+            NoiseDef s;
             if (const auto color = Optional(n, "color")) {
                 s.color = Choice<NoiseColor>(*color,
                                              {{"white", NoiseColor::White},
@@ -351,7 +351,7 @@ class Reader {
             } else {
                 CheckObject(n, {"type", "freq", "phase"});
             }
-            OscillatorSpec s;
+            OscillatorDef s;
             s.waveform = waveform;
             s.freq = ReadParam(Required(n, "freq", "the frequency in Hz"), kFrequency);
             s.phase = OptionalValue(n, "phase", kFraction, 0.0);
@@ -360,7 +360,7 @@ class Reader {
         }
         if (type == "fm") {
             CheckObject(n, {"type", "freq", "ratio", "index"});
-            FmSpec s;
+            FmDef s;
             s.freq = ReadParam(Required(n, "freq", "the carrier frequency in Hz"), kFrequency);
             s.ratio = ReadValue(
                 Required(n, "ratio", "the modulator's frequency over the carrier's"), kRatio);
@@ -369,7 +369,7 @@ class Reader {
             return s;
         }
         if (type == "clicks" || type == "impulse") {
-            ClickSpec s;
+            ClickDef s;
             s.single = type == "impulse";
             if (s.single) {
                 CheckObject(n, {"type", "width"});
@@ -388,7 +388,7 @@ class Reader {
 
     // ----------------------------------------------------------------------------- Filters
 
-    FilterSpec ReadFilter(const Node& n) const {
+    FilterDef ReadFilter(const Node& n) const {
         RequireObject(n);
         const std::string type = TypeName(n, "the filter: lowpass, highpass, bandpass ...");
         const std::pair<const char*, BiquadType> biquads[] = {
@@ -405,7 +405,7 @@ class Reader {
             } else {
                 CheckObject(n, {"type", "cutoff", "q"});
             }
-            BiquadSpec s;
+            BiquadDef s;
             s.type = biquad;
             s.cutoff = ReadParam(Required(n, "cutoff", "the cutoff (or centre) in Hz"), kCutoff);
             s.q = OptionalParam(n, "q", kQ, 0.707);
@@ -416,7 +416,7 @@ class Reader {
         }
         if (type == "formants") {
             CheckObject(n, {"type", "bands"});
-            FormantSpec s;
+            FormantDef s;
             s.bands = List<FormantBand>(
                 Required(n, "bands", "a list of {\"freq\", \"q\", \"gain_db\"}"), "bands",
                 [&](const Node& b) {
@@ -431,7 +431,7 @@ class Reader {
         }
         if (type == "modes") {
             CheckObject(n, {"type", "modes"});
-            ModeSpec s;
+            ModeDef s;
             s.modes = List<Mode>(
                 Required(n, "modes", "a list of {\"freq\", \"decay\", \"gain_db\"}"), "modes",
                 [&](const Node& m) {
@@ -452,24 +452,24 @@ class Reader {
 
     // --------------------------------------------------------------------------- Envelopes
 
-    EnvelopeSpec ReadEnvelope(const Node& n) const {
+    EnvelopeDef ReadEnvelope(const Node& n) const {
         RequireObject(n);
         const std::string type = TypeName(n, "the envelope: adsr, decay or points");
         if (type == "adsr") {
             CheckObject(n, {"type", "attack", "decay", "sustain", "release"});
-            return AdsrSpec{OptionalValue(n, "attack", kFade, 0.005),
-                            OptionalValue(n, "decay", kFade, 0.0),
-                            OptionalValue(n, "sustain", kFraction, 1.0),
-                            OptionalValue(n, "release", kFade, 0.01)};
+            return AdsrDef{OptionalValue(n, "attack", kFade, 0.005),
+                           OptionalValue(n, "decay", kFade, 0.0),
+                           OptionalValue(n, "sustain", kFraction, 1.0),
+                           OptionalValue(n, "release", kFade, 0.01)};
         }
         if (type == "decay") {
             CheckObject(n, {"type", "attack", "t60"});
-            return DecaySpec{OptionalValue(n, "attack", kFade, 0.001),
-                             ReadValue(Required(n, "t60", "seconds to fall by 60 dB"), kT60)};
+            return DecayDef{OptionalValue(n, "attack", kFade, 0.001),
+                            ReadValue(Required(n, "t60", "seconds to fall by 60 dB"), kT60)};
         }
         if (type == "points") {
             CheckObject(n, {"type", "points", "curve"});
-            PointsSpec s;
+            PointsDef s;
             s.points = ReadPoints(Required(n, "points", "[[seconds, level], ...]"), kFraction);
             if (s.points.size() < 2) {
                 Fail(Join(n.path, "points"), "an envelope needs at least two points",
@@ -484,26 +484,25 @@ class Reader {
 
     // ----------------------------------------------------------------------------- Effects
 
-    EffectSpec ReadEffect(const Node& n) const {
+    EffectDef ReadEffect(const Node& n) const {
         RequireObject(n);
         const std::string type = TypeName(n, "the effect: reverb, saturate, tremolo ...");
         if (type == "reverb") {
             CheckObject(n, {"type", "size", "damping", "mix", "predelay", "width"});
-            return ReverbSpec{OptionalValue(n, "size", kFraction, 0.5),
-                              OptionalValue(n, "damping", kFraction, 0.5),
-                              OptionalValue(n, "mix", kFraction, 0.3),
-                              OptionalValue(n, "predelay", kPredelay, 0.0),
-                              OptionalValue(n, "width", kFraction, 1.0)};
+            return ReverbDef{OptionalValue(n, "size", kFraction, 0.5),
+                             OptionalValue(n, "damping", kFraction, 0.5),
+                             OptionalValue(n, "mix", kFraction, 0.3),
+                             OptionalValue(n, "predelay", kPredelay, 0.0),
+                             OptionalValue(n, "width", kFraction, 1.0)};
         }
         if (type == "saturate") {
             CheckObject(n, {"type", "drive", "mix"});
-            return SaturateSpec{
-                ReadValue(Required(n, "drive", "how hard to drive, from 1"), kDrive),
-                OptionalValue(n, "mix", kFraction, 1.0)};
+            return SaturateDef{ReadValue(Required(n, "drive", "how hard to drive, from 1"), kDrive),
+                               OptionalValue(n, "mix", kFraction, 1.0)};
         }
         if (type == "tremolo") {
             CheckObject(n, {"type", "rate", "depth", "shape"});
-            TremoloSpec s;
+            TremoloDef s;
             s.rate = ReadParam(Required(n, "rate", "changes per second"), kTremoloRate);
             s.depth = ReadValue(Required(n, "depth", "how deep, 0 to 1"), kFraction);
             if (const auto shape = Optional(n, "shape")) {
@@ -518,14 +517,14 @@ class Reader {
         }
         if (type == "delay") {
             CheckObject(n, {"type", "time", "feedback", "damping", "mix"});
-            return DelaySpec{ReadValue(Required(n, "time", "seconds between echoes"), kDelayTime),
-                             OptionalValue(n, "feedback", kFeedback, 0.3),
-                             OptionalValue(n, "damping", kFraction, 0.3),
-                             OptionalValue(n, "mix", kFraction, 0.5)};
+            return DelayDef{ReadValue(Required(n, "time", "seconds between echoes"), kDelayTime),
+                            OptionalValue(n, "feedback", kFeedback, 0.3),
+                            OptionalValue(n, "damping", kFraction, 0.3),
+                            OptionalValue(n, "mix", kFraction, 0.5)};
         }
         if (type == "reverse") {
             CheckObject(n, {"type"});
-            return ReverseSpec{};
+            return ReverseDef{};
         }
         Fail(Join(n.path, "type"), fmt::format("unknown effect \"{}\"", type),
              "use one of: reverb, saturate, tremolo, delay, reverse");
@@ -568,7 +567,7 @@ class Reader {
         return placements;
     }
 
-    void ReadTiming(const Node& n, LayerSpec& layer) const {
+    void ReadTiming(const Node& n, LayerDef& layer) const {
         const auto at = Optional(n, "at");
         const auto repeat = Optional(n, "repeat");
         if (at && repeat) {
@@ -581,20 +580,20 @@ class Reader {
     }
 
     // What every layer, and the whole mix, runs through after its sound is made.
-    void ReadChain(const Node& n, LayerSpec& layer) const {
+    void ReadChain(const Node& n, LayerDef& layer) const {
         layer.gainDb = OptionalParam(n, "gain_db", kGainDb, 0.0);
         if (const auto filters = Optional(n, "filters")) {
             layer.filters =
-                List<FilterSpec>(*filters, "filters", [&](const Node& f) { return ReadFilter(f); });
+                List<FilterDef>(*filters, "filters", [&](const Node& f) { return ReadFilter(f); });
         }
         if (const auto envelope = Optional(n, "envelope")) layer.envelope = ReadEnvelope(*envelope);
         if (const auto effects = Optional(n, "effects")) {
             layer.effects =
-                List<EffectSpec>(*effects, "effects", [&](const Node& e) { return ReadEffect(e); });
+                List<EffectDef>(*effects, "effects", [&](const Node& e) { return ReadEffect(e); });
         }
     }
 
-    LayerSpec ReadLayer(const Node& n) const {
+    LayerDef ReadLayer(const Node& n) const {
         RequireObject(n);
         const int kinds =
             n.value.contains("source") + n.value.contains("layers") + n.value.contains("grains");
@@ -606,7 +605,7 @@ class Reader {
             Fail(n.path, "the layer has more than one of \"source\", \"layers\" and \"grains\"",
                  "split it into separate layers");
         }
-        LayerSpec layer;
+        LayerDef layer;
         if (const auto source = Optional(n, "source")) {
             CheckObject(n, {"about", "source", "pan", "at", "repeat", "length", "gain_db",
                             "filters", "envelope", "effects"});
@@ -629,21 +628,21 @@ class Reader {
         return layer;
     }
 
-    std::vector<LayerSpec> ReadLayers(const Node& n) const {
-        return List<LayerSpec>(n, "layers", [&](const Node& l) { return ReadLayer(l); });
+    std::vector<LayerDef> ReadLayers(const Node& n) const {
+        return List<LayerDef>(n, "layers", [&](const Node& l) { return ReadLayer(l); });
     }
 
-    void ReadGrains(const Node& n, LayerSpec& cloud) const {
+    void ReadGrains(const Node& n, LayerDef& cloud) const {
         CheckObject(n, {"rate", "layer"});
         cloud.grainRate = ReadParam(Required(n, "rate", "grains per second"), kGrainRate);
         const Node grainNode = Required(n, "layer", "the layer each grain plays");
-        LayerSpec grain = ReadLayer(grainNode);
+        LayerDef grain = ReadLayer(grainNode);
         if (!grain.placements.empty()) {
             Fail(grainNode.path, "a grain's start is chosen by its cloud",
                  "remove \"at\" and \"repeat\" from the grain's layer");
         }
         const bool ends =
-            grain.length || (grain.envelope && !std::holds_alternative<AdsrSpec>(*grain.envelope));
+            grain.length || (grain.envelope && !std::holds_alternative<AdsrDef>(*grain.envelope));
         if (!ends) {
             Fail(grainNode.path, "a grain needs an end",
                  "give the grain's layer a \"length\", or a \"decay\" or \"points\" envelope");
@@ -674,22 +673,22 @@ Recipe Reader::ReadRecipe(const json& root, const std::string& name) const {
     }
     if (const auto loop = Optional(n, "loop")) {
         CheckObject(*loop, {"crossfade", "curve"});
-        LoopSpec spec;
+        LoopDef def;
         const Node crossfade = Required(*loop, "crossfade", "seconds the end fades into the start");
-        spec.crossfade = Number(crossfade, kLength);
-        if (spec.crossfade > recipe.length / 2.0) {
+        def.crossfade = Number(crossfade, kLength);
+        if (def.crossfade > recipe.length / 2.0) {
             Fail(crossfade.path,
-                 fmt::format("{} s is more than half the sound's length of {} s", spec.crossfade,
+                 fmt::format("{} s is more than half the sound's length of {} s", def.crossfade,
                              recipe.length),
                  fmt::format("use at most {} s", recipe.length / 2.0));
         }
         if (const auto curve = Optional(*loop, "curve")) {
-            spec.curve = Choice<CrossfadeCurve>(
+            def.curve = Choice<CrossfadeCurve>(
                 *curve,
                 {{"equal_power", CrossfadeCurve::EqualPower}, {"linear", CrossfadeCurve::Linear}},
                 "crossfade curve");
         }
-        recipe.loop = spec;
+        recipe.loop = def;
     }
     recipe.mix.kind = LayerKind::Group;
     recipe.mix.children =

@@ -41,12 +41,12 @@ double DbToGain(double db) {
     return std::exp(db * (std::numbers::ln10 / 20.0));
 }
 
-void RenderInstance(const LayerSpec& layer, uint64_t seed, Buffer& target, std::size_t start,
+void RenderInstance(const LayerDef& layer, uint64_t seed, Buffer& target, std::size_t start,
                     double placementGainDb);
 
-void RenderChildren(const std::vector<LayerSpec>& children, uint64_t seed, Buffer& into) {
+void RenderChildren(const std::vector<LayerDef>& children, uint64_t seed, Buffer& into) {
     for (std::size_t j = 0; j < children.size(); ++j) {
-        const LayerSpec& child = children[j];
+        const LayerDef& child = children[j];
         if (child.placements.empty()) {
             RenderInstance(child, MixSeed(seed, j, 0), into, 0, 0.0);
             continue;
@@ -60,7 +60,7 @@ void RenderChildren(const std::vector<LayerSpec>& children, uint64_t seed, Buffe
     }
 }
 
-void RenderGrains(const LayerSpec& cloud, Random& rng, uint64_t seed, Buffer& into) {
+void RenderGrains(const LayerDef& cloud, Random& rng, uint64_t seed, Buffer& into) {
     const Param rate(cloud.grainRate, rng);
     const double length = static_cast<double>(into.Frames()) / kSampleRate;
     // Poisson arrivals whose rate may follow an envelope: candidates come at the highest rate
@@ -113,7 +113,7 @@ void Pan(std::span<const float> mono, const Param& pan, Buffer& out) {
     }
 }
 
-void RenderInstance(const LayerSpec& layer, uint64_t seed, Buffer& target, std::size_t start,
+void RenderInstance(const LayerDef& layer, uint64_t seed, Buffer& target, std::size_t start,
                     double placementGainDb) {
     if (start >= target.Frames()) return;
     const std::size_t room = target.Frames() - start;
@@ -129,9 +129,9 @@ void RenderInstance(const LayerSpec& layer, uint64_t seed, Buffer& target, std::
 
     const Param gain(layer.gainDb, rng);
     std::vector<FilterStage> filters;
-    for (const FilterSpec& f : layer.filters) filters.emplace_back(f, rng);
+    for (const FilterDef& f : layer.filters) filters.emplace_back(f, rng);
     std::vector<EffectStage> effects;
-    for (const EffectSpec& e : layer.effects) effects.emplace_back(e, rng);
+    for (const EffectDef& e : layer.effects) effects.emplace_back(e, rng);
     double ringTime = 0.0;
     for (const EffectStage& e : effects) ringTime += e.RingTime();
     Buffer local(target.ChannelCount(), std::min(room, frames + ToFrames(ringTime)));
