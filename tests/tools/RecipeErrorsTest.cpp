@@ -79,6 +79,7 @@ TEST_P(RecipeErrors, NameFileFieldAndFix) {
         FAIL() << "the recipe was accepted";
     } catch (const RecipeError& e) {
         const std::string message = e.what();
+        EXPECT_EQ(e.file(), "fixture.json");
         EXPECT_EQ(e.path(), c.path) << message;
         EXPECT_EQ(message.rfind("fixture.json: " + c.path + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
