@@ -1,6 +1,9 @@
 #include "app/Runtime.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
+#include "engine/render/RenderModule.h"
 
 namespace app {
 
@@ -8,6 +11,7 @@ void RegisterTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    engine::RegisterRenderTypes();
 }
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
@@ -24,12 +28,24 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     services_ = &world_->AddSystem<engine::services::PlatformServices>(*world_, platform);
     assets_ = &world_->AddSystem<engine::AssetLibrary>();
     scenes_ = &world_->AddSystem<engine::SceneManager>(*world_, *assets_, config_.contentRoot);
+    engine::InstallRenderScene(*world_, *assets_);
 }
 
 Runtime::~Runtime() = default;
 
-void Runtime::Frame(double seconds) {
+engine::RenderSystem* Runtime::OpenDisplay(const engine::gl::DeviceSettings& settings) {
+    std::string error;
+    device_ = engine::gl::GraphicsDevice::Create(settings, error);
+    if (!device_) {
+        std::fprintf(stderr, "vorgatha: %s\n", error.c_str());
+        return nullptr;
+    }
+    return &world_->AddSystem<engine::RenderSystem>(*world_, *device_);
+}
+
+void Runtime::Frame(double seconds, const std::function<void()>& draw) {
     world_->Step(seconds);
+    if (draw) draw();
     world_->EndFrame();
 }
 

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GraphicsDevice.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/PlatformServices.h"
@@ -37,13 +40,21 @@ public:
     engine::SceneManager& scenes() { return *scenes_; }
     engine::AssetLibrary& assets() { return *assets_; }
     engine::services::PlatformServices& services() { return *services_; }
+
+    // Opens a window or an off-screen device and starts drawing the world on it; null with a
+    // message on standard error when no device can be made.
+    engine::RenderSystem* OpenDisplay(const engine::gl::DeviceSettings& settings);
+    engine::gl::GraphicsDevice* device() { return device_.get(); }
     const RuntimeConfig& config() const { return config_; }
 
-    // One frame of `seconds` of real time: logic, then (in a window) drawing, then the frame's end.
-    void Frame(double seconds);
+    // One frame of `seconds` of real time: logic, then `draw` (in a window or for a screenshot),
+    // then the frame's end.
+    void Frame(double seconds, const std::function<void()>& draw = {});
 
 private:
     RuntimeConfig config_;
+    // Declared before the world so that it outlives the renderer the world holds.
+    std::unique_ptr<engine::gl::GraphicsDevice> device_;
     std::unique_ptr<engine::World> world_;
     engine::AssetLibrary* assets_ = nullptr;
     engine::SceneManager* scenes_ = nullptr;

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/PlayRunner.h"
+#include "app/Presentation.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataFolder.h"
@@ -112,10 +113,9 @@ int main(int argc, char** argv) {
         switch (options.mode) {
             case app::Options::Mode::CheckContent: status = RunCheck(runtime); break;
             case app::Options::Mode::Headless: status = RunHeadless(runtime, options); break;
-            default:
-                std::fprintf(stderr, "vorgatha: this build has no renderer yet; use --headless\n");
-                status = 1;
-                break;
+            case app::Options::Mode::Screenshot: status = app::RunScreenshot(runtime, options); break;
+            case app::Options::Mode::Window: status = app::RunWindow(runtime, options); break;
+            case app::Options::Mode::Help: break;
         }
         runtime.world().events().SetOutput(nullptr);
     } catch (const engine::services::SettingsError& e) {

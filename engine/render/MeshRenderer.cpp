@@ -1,0 +1,33 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/gl/CameraMath.h"
+
+namespace engine {
+
+namespace {
+gl::BoundingSphere LocalBounds(gl::PrimitiveShape shape) {
+    switch (shape) {
+        case gl::PrimitiveShape::Plane: return {{0, 0, 0}, 0.7072f};
+        case gl::PrimitiveShape::Quad: return {{0, 0, 0}, 0.7072f};
+        default: return {{0, 0, 0}, 0.8661f};
+    }
+}
+}  // namespace
+
+bool MeshRenderer::Drawn() const {
+    if (!isActiveAndEnabled()) return false;
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && !f->enabled()) return false;
+    return true;
+}
+
+bool MeshRenderer::WorldBounds(glm::vec3& center, float& radius) const {
+    gl::BoundingSphere s = gl::TransformBounds(LocalBounds(mesh), transform().localToWorld());
+    center = s.center;
+    radius = s.radius;
+    return true;
+}
+
+}  // namespace engine

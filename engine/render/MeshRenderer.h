@@ -1,0 +1,24 @@
+#pragma once
+// Draws one primitive mesh with a material at its object's transform (the primitives fill the
+// unit cube, so the object's scale is its size in metres).
+
+#include "engine/core/Asset.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/MeshData.h"
+
+namespace engine {
+
+class FigureRenderer;
+
+class MeshRenderer : public Renderer {
+public:
+    gl::PrimitiveShape mesh = gl::PrimitiveShape::Box;
+    AssetRef<Material> material{"material"};
+
+    bool WorldBounds(glm::vec3& center, float& radius) const override;
+    // Whether it is drawn this frame: enabled, on an active object, and no figure above it hidden.
+    bool Drawn() const;
+};
+
+}  // namespace engine

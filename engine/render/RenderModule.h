@@ -1,0 +1,20 @@
+#pragma once
+// The render components: registration for scene files, and what a world needs to use them.
+
+namespace engine {
+
+class AssetLibrary;
+class Camera;
+class World;
+
+// Cameras, mesh and figure renderers, lights, render settings, particle systems, screen effects,
+// and their enumerations.
+void RegisterRenderTypes();
+
+// The render scene (visibility, headless too) and the "Material" asset kind.
+void InstallRenderScene(World& world, AssetLibrary& assets);
+
+// A tween of a camera's far clip plane, on the world's tween service.
+void TweenFarClip(World& world, Camera& camera, float to, double seconds);
+
+}  // namespace engine

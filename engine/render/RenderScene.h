@@ -1,0 +1,68 @@
+#pragma once
+// The render components of a world, gathered as they are switched on and off: cameras, renderers,
+// lights, particle systems and screen effects. Every frame, headless too, it works out which
+// renderers an enabled camera sees (by frustum, with each camera's culling mask) and calls
+// OnBecameVisible / OnBecameInvisible on their objects' components when that changes.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
+class ScreenEffect;
+class World;
+
+class RenderScene : public System {
+public:
+    explicit RenderScene(World& world) : world_(world) {}
+
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(Renderer& r);
+    void Remove(Renderer& r);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(ParticleSystem& p);
+    void Remove(ParticleSystem& p);
+    void Add(ScreenEffect& e);
+    void Remove(ScreenEffect& e);
+
+    // The screen the cameras draw on; their aspect ratio follows it.
+    void SetScreenSize(int width, int height);
+    float screenAspect() const { return aspect_; }
+
+    const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
+    const std::vector<Ref<Renderer>>& renderers() const { return renderers_; }
+    const std::vector<Ref<Light>>& lights() const { return lights_; }
+    const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particles_; }
+    const std::vector<Ref<ScreenEffect>>& effects() const { return effects_; }
+
+    // Whether any enabled camera sees this sphere on this layer.
+    bool Seen(const glm::vec3& center, float radius, int layer) const;
+
+    void OnLateFrame(World& world) override;
+    void OnSceneUnloaded(World& world) override;
+
+private:
+    void SetVisible(Renderer& r, bool visible);
+    template <class T>
+    static void Erase(std::vector<Ref<T>>& list, T& item);
+
+    World& world_;
+    float aspect_ = 16.0f / 9.0f;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<Light>> lights_;
+    std::vector<Ref<ParticleSystem>> particles_;
+    std::vector<Ref<ScreenEffect>> effects_;
+};
+
+}  // namespace engine

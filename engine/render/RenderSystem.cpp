@@ -1,0 +1,117 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenEffect.h"
+#include "engine/render/gl/Image.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world, gl::GraphicsDevice& device)
+    : world_(world), device_(device), renderer_(std::make_unique<gl::Renderer>(device)) {
+    gl::Material fallback;
+    fallback.baseColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    fallbackMaterial_ = renderer_->CreateMaterial(fallback);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::OnLateFrame(World& world) {
+    RenderScene* scene = world.GetSystem<RenderScene>();
+    if (!scene) return;
+    const float dt = static_cast<float>(world.time().deltaTime);
+    for (const auto& ref : scene->particleSystems())
+        if (ParticleSystem* p = ref.get(); p && p->isActiveAndEnabled()) p->Simulate(dt);
+}
+
+gl::MaterialHandle RenderSystem::HandleFor(const Material* material) {
+    if (!material) return fallbackMaterial_;
+    auto it = materials_.find(material);
+    if (it == materials_.end())
+        it = materials_.emplace(material, Uploaded{renderer_->CreateMaterial(material->ToRenderer()), 0}).first;
+    else
+        renderer_->SetMaterial(it->second.handle, material->ToRenderer());
+    it->second.lastUsed = frames_;
+    return it->second.handle;
+}
+
+void RenderSystem::ForgetUnusedMaterials() {
+    // Materials of scenes left behind are dropped once nothing has drawn with them for a while.
+    constexpr std::uint64_t kIdleFrames = 300;
+    for (auto it = materials_.begin(); it != materials_.end();) {
+        if (frames_ - it->second.lastUsed > kIdleFrames) {
+            renderer_->DestroyMaterial(it->second.handle);
+            it = materials_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::Build(int width, int height) {
+    ++frames_;
+    if (frames_ % 60 == 0) ForgetUnusedMaterials();
+    frame_.Clear();
+    RenderScene* scene = world_.GetSystem<RenderScene>();
+    if (scene) {
+        scene->SetScreenSize(width, height);
+        for (const auto& ref : scene->cameras())
+            if (const Camera* c = ref.get(); c && c->isActiveAndEnabled()) frame_.cameras.push_back(c->ToRenderer());
+
+        // Materials are refreshed once a frame, so a change made by the game shows everywhere.
+        std::unordered_map<const Material*, gl::MaterialHandle> used;
+        for (const auto& ref : scene->renderers()) {
+            const auto* r = dynamic_cast<const MeshRenderer*>(ref.get());
+            if (!r || !r->Drawn()) continue;
+            const Material* m = r->material.get();
+            auto it = used.find(m);
+            if (it == used.end()) it = used.emplace(m, HandleFor(m)).first;
+            frame_.items.push_back({renderer_->Primitive(r->mesh), it->second, r->transform().localToWorld(),
+                                    r->gameObject().layer()});
+        }
+        for (const auto& ref : scene->lights())
+            if (const Light* l = ref.get(); l && l->isActiveAndEnabled()) frame_.lights.push_back(l->ToRenderer());
+        for (const auto& ref : scene->particleSystems()) {
+            const ParticleSystem* p = ref.get();
+            if (!p || !p->isActiveAndEnabled() || p->particleCount() == 0) continue;
+            frame_.particles.emplace_back();
+            p->Fill(frame_.particles.back());
+        }
+        for (const auto& ref : scene->effects())
+            if (const ScreenEffect* e = ref.get(); e && e->isActiveAndEnabled())
+                e->Apply(frame_.effects, world_.time().unscaledTime);
+    }
+    if (const RenderSettings* settings = world_.FindFirst<RenderSettings>()) frame_.environment = settings->ToRenderer();
+    if (painter_) painter_(frame_.overlay, width, height);
+}
+
+void RenderSystem::DrawToWindow() {
+    glm::ivec2 size = device_.DrawableSize();
+    Build(size.x, size.y);
+    renderer_->RenderToWindow(frame_);
+}
+
+void RenderSystem::Draw(gl::RenderTarget& target) {
+    Build(target.width(), target.height());
+    renderer_->Render(frame_, target);
+}
+
+bool RenderSystem::Screenshot(const std::string& path, int width, int height) {
+    gl::RenderTarget target(width, height);
+    Draw(target);
+    if (!gl::WritePng(target.Read(), path)) {
+        LogError("cannot write the screenshot {}", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

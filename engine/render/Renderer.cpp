@@ -1,0 +1,16 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/World.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+void Renderer::OnEnable() {
+    if (auto* scene = world().GetSystem<RenderScene>()) scene->Add(*this);
+}
+
+void Renderer::OnDisable() {
+    if (auto* scene = world().GetSystem<RenderScene>()) scene->Remove(*this);
+}
+
+}  // namespace engine
