@@ -41,7 +41,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
         std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames * info.channels));
         const sf_count_t read = sf_readf_short(sound, samples.data(), info.frames);
         if (read != info.frames) {
-            error = "cannot read " + file.string() + ": " + sf_strerror(sound);
+            error = file.string() + " ends early: " + std::to_string(read) + " of its " +
+                    std::to_string(info.frames) + " sample frames could be read";
         } else {
             clip = std::make_shared<AudioClip>(file.stem().string(), info.channels, info.samplerate,
                                                std::move(samples));

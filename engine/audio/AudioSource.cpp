@@ -39,7 +39,13 @@ void AudioSource::Play() {
         LogDebug("AudioSource on {} has no clip to play", gameObject().Path());
         return;
     }
-    if (AudioSystem* system = audio()) system->Play(*this);
+    AudioSystem* system = audio();
+    if (!system) {
+        LogWarning("AudioSource on {} cannot play: this world has no audio system",
+                   gameObject().Path());
+        return;
+    }
+    system->Play(*this);
 }
 
 void AudioSource::Stop() {

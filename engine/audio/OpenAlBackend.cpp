@@ -1,6 +1,6 @@
-#include "engine/audio/OpenAlBackend.h"
-
 // Sections: opening and closing; voices; the frame; buffers and the source pool; settings.
+
+#include "engine/audio/OpenAlBackend.h"
 
 #include <algorithm>
 #include <climits>
