@@ -8,10 +8,7 @@
 namespace engine {
 
 AudioSystem* AudioSource::audio() const {
-    AudioSystem* system = world().GetSystem<AudioSystem>();
-    if (!system)
-        LogWarning("AudioSource on {}: this world has no audio system", gameObject().Path());
-    return system;
+    return world().GetSystem<AudioSystem>();
 }
 
 void AudioSource::OnEnable() {

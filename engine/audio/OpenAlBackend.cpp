@@ -96,14 +96,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
 }
 
 OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopback)
-    : device_(device), context_(context), loopback_(loopback) {
+    : device_(device), context_(context) {
     MakeCurrent();
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     hasRadius_ = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS");
     hasSpatialize_ = alIsExtensionPresent("AL_SOFT_source_spatialize");
     if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"))
         getInteger64_ = Extension<LPALCGETINTEGER64VSOFT>(device_, "alcGetInteger64vSOFT");
-    if (loopback_)
+    if (loopback)
         renderSamples_ = Extension<LPALCRENDERSAMPLESSOFT>(device_, "alcRenderSamplesSOFT");
     // A gain change is ramped over the first mixing update that sees it; the update in progress
     // when it was made may not, so a fade is over once two updates have been mixed. A loopback
@@ -399,7 +399,7 @@ void OpenAlBackend::Apply(Slot& s) {
         alSourcef(source, AL_REFERENCE_DISTANCE, v.minDistance);
         alSourcef(source, AL_MAX_DISTANCE, v.maxDistance);
         // Full level out to the minimum distance, then falling with distance until the maximum;
-        // a partly placed sound falls off only as far as its blend.
+        // a partly placed sound falls off in proportion to its blend.
         alSourcef(source, AL_ROLLOFF_FACTOR, v.spatialBlend);
     }
     if (hasSpatialize_)

@@ -105,7 +105,6 @@ class OpenAlBackend final : public AudioBackend {
 
     ALCdevice* device_;
     ALCcontext* context_;
-    bool loopback_;
     LPALCGETINTEGER64VSOFT getInteger64_ = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
     bool hasRadius_ = false;
