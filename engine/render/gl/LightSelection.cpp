@@ -1,6 +1,8 @@
 #include "engine/render/gl/LightSelection.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
@@ -22,25 +24,34 @@ constexpr float kSoftening = 0.25f;
 float LightFalloff(float distance, float range) {
     if (range <= 0.0f) return 0.0f;
     const float x = distance / range;
-    const float window = std::clamp(1.0f - x * x * x * x, 0.0f, 1.0f);
+    const float window = std::clamp(1.0f - x * x, 0.0f, 1.0f);
     return window * window / (distance * distance + kSoftening);
 }
 
-float LightImportance(const Light& light, const BoundingSphere& bounds) {
-    const float gap = std::max(0.0f, glm::distance(light.position, bounds.center) - bounds.radius);
+LitVolume LitVolume::Of(const glm::mat4& world, glm::vec3 lo, glm::vec3 hi) {
+    return {world, glm::inverse(world), lo, hi};
+}
+
+float LitVolume::DistanceTo(glm::vec3 point) const {
+    const glm::vec3 local = glm::vec3(toLocal * glm::vec4(point, 1.0f));
+    const glm::vec3 nearest = glm::vec3(world * glm::vec4(glm::clamp(local, lo, hi), 1.0f));
+    return glm::distance(point, nearest);
+}
+
+float LightImportance(const Light& light, const LitVolume& volume) {
+    const float gap = volume.DistanceTo(light.position);
     const float brightest = std::max({light.color.x, light.color.y, light.color.z});
     return std::max(0.0f, light.intensity * brightest) * LightFalloff(gap, light.range);
 }
 
 const std::vector<LightPick>& LightPicker::Pick(std::span<const Light> lights,
                                                 std::span<const int> candidates,
-                                                const BoundingSphere& bounds, int layer,
-                                                int maxLights) {
+                                                const LitVolume& volume, int layer, int maxLights) {
     scored_.clear();
     const std::uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
     for (int index : candidates) {
         if (!(lights[index].cullingMask & layerBit)) continue;
-        const float importance = LightImportance(lights[index], bounds);
+        const float importance = LightImportance(lights[index], volume);
         if (importance > 0.0f) scored_.push_back({index, importance});
     }
     // Ties are broken by index so the choice never flickers between equal lights.
@@ -60,32 +71,69 @@ const std::vector<LightPick>& LightPicker::Pick(std::span<const Light> lights,
     return picks_;
 }
 
-int PackLights(std::span<const Light> lights, const std::vector<LightPick>& picks,
-               PackedLights& out) {
+namespace {
+
+// The spot factor's scale and offset: cos(angle) * scale + offset is 1 inside the inner cone
+// and 0 outside the outer one.
+void SpotTerms(const Light& light, float& scale, float& offset, glm::vec3& axis) {
+    scale = 0.0f;
+    offset = 1.0f;
+    axis = {0.0f, 0.0f, 1.0f};
+    if (light.type != LightType::Spot) return;
+    const float outer = std::clamp(light.outerAngle, 0.0f, 179.0f);
+    const float inner = std::clamp(light.innerAngle, 0.0f, outer);
+    const float cosOuter = std::cos(glm::radians(outer * 0.5f));
+    const float cosInner = std::cos(glm::radians(inner * 0.5f));
+    // An inner cone as wide as the outer one still gets a thin soft edge.
+    scale = 1.0f / std::max(cosInner - cosOuter, 1e-3f);
+    offset = -cosOuter * scale;
+    const float length = glm::length(light.direction);
+    if (length > 0.0f) axis = light.direction / length;
+}
+
+}  // namespace
+
+glm::vec3 LightAround(std::span<const Light> lights, const std::vector<LightPick>& picks,
+                      glm::vec3 point) {
+    glm::vec3 sum{0.0f};
+    for (const LightPick& pick : picks) {
+        const Light& light = lights[pick.light];
+        float scale, offset;
+        glm::vec3 axis;
+        SpotTerms(light, scale, offset, axis);
+        const glm::vec3 toLight = light.position - point;
+        const float distance = glm::length(toLight);
+        const glm::vec3 l = distance > 1e-3f ? toLight / distance : glm::vec3(0.0f);
+        const float spot = std::clamp(glm::dot(-l, axis) * scale + offset, 0.0f, 1.0f);
+        sum += light.color * (std::max(light.intensity, 0.0f) * pick.weight *
+                              LightFalloff(distance, light.range) * spot * spot);
+    }
+    return sum;
+}
+
+PackedCounts PackLights(std::span<const Light> lights, const std::vector<LightPick>& picks,
+                        PackedLights& out) {
     const int count = std::min<int>(static_cast<int>(picks.size()), kMaxLightsPerDraw);
+    // Spot lights go first: the shaders give them a loop of their own, so point lights skip the
+    // cone test.
+    PackedCounts counts{0, count};
+    for (int i = 0; i < count; ++i)
+        if (lights[picks[i].light].type == LightType::Spot) ++counts.spots;
+    int nextSpot = 0, nextPoint = counts.spots;
     for (int i = 0; i < count; ++i) {
         const Light& light = lights[picks[i].light];
-        float scale = 0.0f;
-        float offset = 1.0f;
-        glm::vec3 axis{0.0f, 0.0f, 1.0f};
-        if (light.type == LightType::Spot) {
-            const float cosOuter =
-                std::cos(glm::radians(std::clamp(light.outerAngle, 0.0f, 179.0f) * 0.5f));
-            const float cosInner =
-                std::cos(glm::radians(std::clamp(light.innerAngle, 0.0f, light.outerAngle) * 0.5f));
-            // An inner cone as wide as the outer one still gets a thin soft edge.
-            scale = 1.0f / std::max(cosInner - cosOuter, 1e-3f);
-            offset = -cosOuter * scale;
-            const float length = glm::length(light.direction);
-            if (length > 0.0f) axis = light.direction / length;
-        }
+        const bool isSpot = light.type == LightType::Spot;
+        const int slot = isSpot ? nextSpot++ : nextPoint++;
+        float scale, offset;
+        glm::vec3 axis;
+        SpotTerms(light, scale, offset, axis);
         const float range = std::max(light.range, 1e-3f);
-        out[3 * i] = glm::vec4(light.position, 1.0f / (range * range));
-        out[3 * i + 1] =
-            glm::vec4(light.color * (std::max(light.intensity, 0.0f) * picks[i].weight), offset);
-        out[3 * i + 2] = glm::vec4(axis, scale);
+        const float strength = std::max(light.intensity, 0.0f) * picks[i].weight;
+        out[3 * slot] = glm::vec4(light.position, 1.0f / (range * range));
+        out[3 * slot + 1] = glm::vec4(light.color * strength, offset);
+        out[3 * slot + 2] = glm::vec4(axis, scale);
     }
-    return count;
+    return counts;
 }
 
 }  // namespace engine::gl

@@ -8,6 +8,8 @@
 #include "engine/render/gl/MeshData.h"
 #include "engine/render/gl/RenderFrame.h"
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <array>
@@ -22,9 +24,23 @@ inline constexpr int kMaxLightsPerDraw = 16;
 // The shaders use the same curve.
 float LightFalloff(float distance, float range);
 
-// How much a light can add to anything inside `bounds`: its strength at the nearest point of
-// the sphere.
-float LightImportance(const Light& light, const BoundingSphere& bounds);
+// What a draw covers, for choosing its lamps: a box in the item's own space (its mesh bounds)
+// under its world matrix. The box is far tighter than a sphere around a long wall or a floor,
+// so a wall takes only the lamps that reach it.
+struct LitVolume {
+    glm::mat4 world{1.0f};
+    glm::mat4 toLocal{1.0f};  // The inverse of world
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+
+    static LitVolume Of(const glm::mat4& world, glm::vec3 lo, glm::vec3 hi);
+    // Distance from a point to the box, 0 inside it. Exact for translate-rotate-scale matrices.
+    float DistanceTo(glm::vec3 point) const;
+};
+
+// How much a light can add to anything inside `volume`: its strength at the volume's nearest
+// point.
+float LightImportance(const Light& light, const LitVolume& volume);
 
 struct LightPick {
     int light = 0;        // Index into the frame's lights
@@ -37,9 +53,8 @@ class LightPicker {
     // holds `layer` count. The result lasts until the next call and is ordered most important
     // first.
     const std::vector<LightPick>& Pick(std::span<const Light> lights,
-                                       std::span<const int> candidates,
-                                       const BoundingSphere& bounds, int layer,
-                                       int maxLights = kMaxLightsPerDraw);
+                                       std::span<const int> candidates, const LitVolume& volume,
+                                       int layer, int maxLights = kMaxLightsPerDraw);
 
   private:
     struct Scored {
@@ -50,10 +65,19 @@ class LightPicker {
     std::vector<LightPick> picks_;
 };
 
-// The picks as the shaders read them, three vec4 a light (see ShaderSources.cpp); the fade
-// weight is folded into the colour. Returns the number of lights packed.
+// The light of the picked lamps at a point, from every side alike (a rain drop or a puff of
+// smoke has no surface to face them with); the same falloff and cone as the shaders.
+glm::vec3 LightAround(std::span<const Light> lights, const std::vector<LightPick>& picks,
+                      glm::vec3 point);
+
+// The picks as the shaders read them, three vec4 a light, spot lights first (see
+// ShaderSources.cpp); the fade weight is folded into the colour.
 using PackedLights = std::array<glm::vec4, 3 * kMaxLightsPerDraw>;
-int PackLights(std::span<const Light> lights, const std::vector<LightPick>& picks,
-               PackedLights& out);
+struct PackedCounts {
+    int spots = 0;
+    int lights = 0;
+};
+PackedCounts PackLights(std::span<const Light> lights, const std::vector<LightPick>& picks,
+                        PackedLights& out);
 
 }  // namespace engine::gl

@@ -14,18 +14,20 @@
 namespace engine::gl {
 namespace {
 
+constexpr int kLampsPerBatch = 4;
+
 static_assert(sizeof(Particle) == 11 * sizeof(float), "the instance layout reads Particle as is");
 
-// The bounds of a batch, for culling and for picking its lamps; streaks reach back along their
-// velocity.
-BoundingSphere BatchBounds(const ParticleBatch& batch) {
+// The box around a batch, for culling and for picking its lamps; streaks reach back along
+// their velocity.
+LitVolume BatchVolume(const ParticleBatch& batch) {
     glm::vec3 lo(INFINITY), hi(-INFINITY);
     for (const Particle& p : batch.particles) {
         const glm::vec3 tail = p.position - p.velocity * batch.streakSeconds;
         lo = glm::min(lo, glm::min(p.position, tail) - p.size);
         hi = glm::max(hi, glm::max(p.position, tail) + p.size);
     }
-    return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+    return {glm::mat4(1.0f), glm::mat4(1.0f), lo, hi};
 }
 
 }  // namespace
@@ -37,17 +39,17 @@ ParticlePass::Program ParticlePass::MakeProgram(GraphicsApi api, bool streak) {
                           {define, shaders::kParticleFragment});
     BindSceneBlock(program.id());
     const GLint streakSeconds = program.Uniform("u_streakSeconds");
-    const GLint lit = program.Uniform("u_lit");
     const GLint additive = program.Uniform("u_additive");
-    const GLint lightCount = program.Uniform("u_lightCount");
-    const GLint lightData = program.Uniform("u_lights");
-    return {std::move(program), streakSeconds, lit, additive, lightCount, lightData};
+    return {std::move(program), streakSeconds, additive};
 }
 
 ParticlePass::ParticlePass(GraphicsApi api)
     : streak_(MakeProgram(api, true)), puff_(MakeProgram(api, false)) {
-    const float corners[] = {-0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 1.0f, -0.5f, 1.0f};
-    const GLushort indices[] = {0, 1, 2, 0, 2, 3};
+    // Puffs are quads; a streak is one triangle tapering from the drop back to a point along
+    // its path, which is how rain looks and halves the triangles a software renderer sets up.
+    const float corners[] = {-0.5f, 0.0f,  0.5f, 0.0f, 0.5f, 1.0f, -0.5f,
+                             1.0f,  -0.5f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f};
+    const GLushort indices[] = {0, 1, 2, 0, 2, 3, 4, 5, 6};
     glBindVertexArray(vertexArray_.id());
     glBindBuffer(GL_ARRAY_BUFFER, corners_.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
@@ -64,16 +66,17 @@ ParticlePass::ParticlePass(GraphicsApi api)
 }
 
 void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cullingMask,
-                        const Frustum& frustum, std::span<const Light> lights,
+                        const Frustum& frustum, glm::vec3 ambient, std::span<const Light> lights,
                         std::span<const int> visibleLights, LightPicker& picker,
                         RenderStats& stats) {
     bool begun = false;
-    PackedLights packed;
     for (const ParticleBatch& batch : batches) {
         if (batch.particles.empty() || batch.layer < 0 || batch.layer > 31) continue;
         if (!(cullingMask & (1u << batch.layer))) continue;
-        const BoundingSphere bounds = BatchBounds(batch);
-        if (!frustum.Intersects(bounds)) continue;
+        const LitVolume volume = BatchVolume(batch);
+        if (!frustum.Intersects(
+                {(volume.lo + volume.hi) * 0.5f, glm::distance(volume.lo, volume.hi) * 0.5f}))
+            continue;
 
         if (!begun) {
             begun = true;
@@ -86,23 +89,38 @@ void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cu
         const Program& p = batch.shape == ParticleShape::Streak ? streak_ : puff_;
         p.program.Use();
         glUniform1f(p.streakSeconds, batch.streakSeconds);
-        glUniform1f(p.lit, batch.lit ? 1.0f : 0.0f);
         const bool additive = batch.blend == ParticleBlend::Additive;
         glUniform1f(p.additive, additive ? 1.0f : 0.0f);
-        int count = 0;
-        if (batch.lit)
-            count =
-                PackLights(lights, picker.Pick(lights, visibleLights, bounds, batch.layer), packed);
-        glUniform1i(p.lightCount, count);
-        if (count > 0) glUniform4fv(p.lights, 3 * count, glm::value_ptr(packed[0]));
         glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
                             GL_ONE);
 
+        // Only the particles the camera can see go to the GPU.
+        visible_.clear();
+        for (const Particle& particle : batch.particles) {
+            const glm::vec3 tail = particle.velocity * batch.streakSeconds;
+            const BoundingSphere sphere{particle.position - tail * 0.5f,
+                                        glm::length(tail) * 0.5f + particle.size};
+            if (frustum.Intersects(sphere)) visible_.push_back(particle);
+        }
+        if (visible_.empty()) continue;
+        // A particle is small: one colour each, worked out here, lights it well enough, and
+        // costs a software renderer far less than lighting every corner in the vertex shader.
+        // Its few strongest lamps are enough.
+        if (batch.lit) {
+            const std::vector<LightPick>& picks =
+                picker.Pick(lights, visibleLights, volume, batch.layer, kLampsPerBatch);
+            for (Particle& particle : visible_) {
+                const glm::vec3 light =
+                    ambient * 2.0f + LightAround(lights, picks, particle.position);
+                particle.color = glm::vec4(glm::vec3(particle.color) * light, particle.color.w);
+            }
+        }
+
         // A fresh store each batch lets the driver keep drawing from the old one.
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(batch.particles.size() * sizeof(Particle));
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(visible_.size() * sizeof(Particle));
         if (bytes > instanceCapacity_) instanceCapacity_ = bytes;
         glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.particles.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, visible_.data());
         const GLsizei stride = sizeof(Particle);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Particle, position)));
@@ -110,10 +128,13 @@ void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cu
                               reinterpret_cast<const void*>(offsetof(Particle, velocity)));
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Particle, color)));
-        const GLsizei instances = static_cast<GLsizei>(batch.particles.size());
-        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, instances);
+        const GLsizei instances = static_cast<GLsizei>(visible_.size());
+        const bool streak = batch.shape == ParticleShape::Streak;
+        const GLsizei indexCount = streak ? 3 : 6;
+        const void* firstIndex = reinterpret_cast<const void*>((streak ? 6 : 0) * sizeof(GLushort));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, firstIndex, instances);
         ++stats.drawCalls;
-        stats.triangles += 2 * static_cast<std::int64_t>(instances);
+        stats.triangles += (indexCount / 3) * static_cast<std::int64_t>(instances);
     }
     if (begun) {
         glDepthMask(GL_TRUE);

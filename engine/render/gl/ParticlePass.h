@@ -11,6 +11,7 @@
 #include "engine/render/gl/ShaderProgram.h"
 
 #include <span>
+#include <vector>
 
 namespace engine::gl {
 
@@ -19,15 +20,16 @@ class ParticlePass {
     explicit ParticlePass(GraphicsApi api);
 
     // Draws the batches on the camera's layers that the frustum reaches, with the Scene block
-    // already bound for the camera. `visibleLights` indexes `lights`.
+    // already bound for the camera. `visibleLights` indexes `lights`; lit particles take twice
+    // the ambient light, as they catch it from every side.
     void Draw(std::span<const ParticleBatch> batches, std::uint32_t cullingMask,
-              const Frustum& frustum, std::span<const Light> lights,
+              const Frustum& frustum, glm::vec3 ambient, std::span<const Light> lights,
               std::span<const int> visibleLights, LightPicker& picker, RenderStats& stats);
 
   private:
     struct Program {
         ShaderProgram program;
-        GLint streakSeconds, lit, additive, lightCount, lights;
+        GLint streakSeconds, additive;
     };
     static Program MakeProgram(GraphicsApi api, bool streak);
 
@@ -38,6 +40,7 @@ class ParticlePass {
     GlBuffer cornerIndices_;
     GlBuffer instances_;
     GLsizeiptr instanceCapacity_ = 0;
+    std::vector<Particle> visible_;
 };
 
 }  // namespace engine::gl

@@ -8,6 +8,7 @@
 #include "engine/render/gl/GlObject.h"
 #include "engine/render/gl/GraphicsDevice.h"
 #include "engine/render/gl/LightSelection.h"
+#include "engine/render/gl/LightUniforms.h"
 #include "engine/render/gl/OverlayPass.h"
 #include "engine/render/gl/ParticlePass.h"
 #include "engine/render/gl/Primitives.h"
@@ -20,6 +21,7 @@
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -42,12 +44,13 @@ struct GpuMesh {
     GlBuffer indices;
     GLsizei indexCount = 0;
     BoundingSphere bounds;
+    glm::vec3 lo{0.0f}, hi{0.0f};
 };
 
 struct LitProgram {
     ShaderProgram program;
-    GLint world, normalMatrix, objectScale, baseColor, emissive, specular, patternScale, meshUv,
-        lightCount, lights;
+    GLint world, normalMatrix, objectScale, baseColor, emissive, specular, patternScale, meshUv;
+    LightUniforms lights;
 };
 
 LitProgram MakeLitProgram(GraphicsApi api, int pattern) {
@@ -60,10 +63,10 @@ LitProgram MakeLitProgram(GraphicsApi api, int pattern) {
     const GLint world = at("u_world"), normalMatrix = at("u_normalMatrix"),
                 objectScale = at("u_objectScale"), baseColor = at("u_baseColor"),
                 emissive = at("u_emissive"), specular = at("u_specular"),
-                patternScale = at("u_patternScale"), meshUv = at("u_meshUv"),
-                lightCount = at("u_lightCount"), lights = at("u_lights");
-    return {std::move(program), world,        normalMatrix, objectScale, baseColor, emissive,
-            specular,           patternScale, meshUv,       lightCount,  lights};
+                patternScale = at("u_patternScale"), meshUv = at("u_meshUv");
+    const LightUniforms lights = LightUniforms::Of(program);
+    return {std::move(program), world,    normalMatrix, objectScale, baseColor,
+            emissive,           specular, patternScale, meshUv,      lights};
 }
 
 // A draw item that passed the camera's culling, with its handles resolved.
@@ -95,6 +98,7 @@ struct Renderer::Impl {
     GlBuffer sceneBlock;
     RenderStats stats;
     LightPicker picker;
+    float resolutionScale = 1.0f;
 
     // Kept between frames so a steady frame allocates nothing.
     std::vector<std::size_t> cameraOrder;
@@ -158,6 +162,11 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     mesh.bounds = ComputeBounds(data);
+    mesh.lo = mesh.hi = data.positions.front();
+    for (const glm::vec3& p : data.positions) {
+        mesh.lo = glm::min(mesh.lo, p);
+        mesh.hi = glm::max(mesh.hi, p);
+    }
     return impl_->meshes.Add(std::move(mesh));
 }
 
@@ -200,6 +209,14 @@ void Renderer::RenderToWindow(const RenderFrame& frame) {
     impl_->RenderInto(frame, 0, impl_->device.DrawableSize());
 }
 
+void Renderer::SetResolutionScale(float scale) {
+    impl_->resolutionScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+float Renderer::resolutionScale() const {
+    return impl_->resolutionScale;
+}
+
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
@@ -228,8 +245,10 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
             "not drawn",
             stats.rejectedItems);
 
-    const bool viaSceneImage = ScreenEffectsPass::NeedsSceneImage(frame.effects);
-    const GLuint scene = viaSceneImage ? effects.SceneImage(size).framebuffer() : output;
+    const glm::ivec2 sceneSize =
+        glm::max(glm::ivec2(glm::round(glm::vec2(size) * resolutionScale)), glm::ivec2(1));
+    const bool viaSceneImage = ScreenEffectsPass::NeedsSceneImage(frame.effects, sceneSize != size);
+    const GLuint scene = viaSceneImage ? effects.SceneImage(sceneSize).framebuffer() : output;
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -251,18 +270,18 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
                c.viewport.y + c.viewport.height >= 1.0f;
     }();
     if (!firstClearsAll) {
-        glViewport(0, 0, size.x, size.y);
+        glViewport(0, 0, sceneSize.x, sceneSize.y);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (std::size_t index : cameraOrder) DrawCamera(frame, frame.cameras[index], size);
+    for (std::size_t index : cameraOrder) DrawCamera(frame, frame.cameras[index], sceneSize);
 
     // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
     // window); only the passes that write whole pixels touch alpha.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (viaSceneImage) effects.Blur(frame.effects.blur, output, size, stats);
+    if (viaSceneImage) effects.Resolve(frame.effects.blur, output, size, stats);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);
@@ -319,8 +338,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
     block.ambient = glm::vec4(env.ambient, 0.0f);
     block.fogColor = glm::vec4(env.fog.color, 0.0f);
     if (env.fog.mode == FogMode::ExponentialSquared) {
-        // exp(-(density d)^2) written as exp2, which is what the GPU has.
-        block.fog = {env.fog.density * env.fog.density * 1.4426950f, 0.0f, 0.0f, 0.0f};
+        block.fog = {env.fog.density * env.fog.density, 0.0f, 0.0f, 0.0f};
     } else if (env.fog.mode == FogMode::Linear) {
         block.fog = {0.0f, env.fog.end, 1.0f / std::max(env.fog.end - env.fog.start, 1e-3f), 1.0f};
     }
@@ -369,8 +387,8 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
-    particles.Draw(frame.particles, camera.cullingMask, frustum, frame.lights, visibleLights,
-                   picker, stats);
+    particles.Draw(frame.particles, camera.cullingMask, frustum, env.ambient, frame.lights,
+                   visibleLights, picker, stats);
 }
 
 void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
@@ -394,10 +412,12 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     // A zero scale would divide the pattern into nothing but NaNs.
     glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
     glUniform1f(p.meshUv, m.mapping == PatternMapping::MeshUv ? 1.0f : 0.0f);
-    const int count =
-        PackLights(lights, picker.Pick(lights, visibleLights, q.bounds, q.item->layer), packed);
-    glUniform1i(p.lightCount, count);
-    if (count > 0) glUniform4fv(p.lights, 3 * count, glm::value_ptr(packed[0]));
+    p.lights.Upload(
+        PackLights(lights,
+                   picker.Pick(lights, visibleLights, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),
+                               q.item->layer),
+                   packed),
+        packed);
 
     glBindVertexArray(q.mesh->vertexArray.id());
     glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -49,6 +49,12 @@ class Renderer {
     // Draws at the window's current drawable size; the caller presents it.
     void RenderToWindow(const RenderFrame& frame);
 
+    // Draws the 3D image at this fraction of the output's width and height (0.25 to 1) and scales
+    // it up before the overlay, which stays sharp: the lever for software renderers and slow
+    // phones, where the cost is in shading pixels.
+    void SetResolutionScale(float scale);
+    float resolutionScale() const;
+
     // What the last frame drew.
     const RenderStats& stats() const;
 

@@ -18,7 +18,7 @@ struct SceneBlock {
     glm::vec4 cameraUp;
     glm::vec4 ambient;
     glm::vec4 fogColor;
-    glm::vec4 fog;  // exp2 scale, linear end, linear 1 / (end - start), linear weight
+    glm::vec4 fog;  // density^2, linear end, linear 1 / (end - start), linear weight
 };
 
 // Points a program's Scene block, if it has one, at the shared binding.

@@ -3,6 +3,8 @@
 #include "engine/render/gl/ShaderSources.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace engine::gl {
 namespace {
@@ -22,9 +24,12 @@ ScreenEffectsPass::ScreenEffectsPass(GraphicsApi api)
       composite_(api, "blur composite", {shaders::kFullScreenVertex},
                  {shaders::kCompositeFragment}),
       compositeMix_(composite_.Uniform("u_mix")),
-      film_(api, "film", {shaders::kFullScreenVertex}, {shaders::kCommon, shaders::kFilmFragment}),
+      film_(api, "film", {shaders::kFullScreenVertex}, {shaders::kFilmFragment}),
       filmIntensity_(film_.Uniform("u_intensity")),
-      filmTime_(film_.Uniform("u_time")) {
+      filmFrame_(film_.Uniform("u_frame")),
+      filmScratchX_(film_.Uniform("u_scratchX")),
+      filmScratchPhase_(film_.Uniform("u_scratchPhase")),
+      filmFlicker_(film_.Uniform("u_flicker")) {
     blur_.Use();
     glUniform1i(blur_.Uniform("u_source"), 0);
     composite_.Use();
@@ -46,42 +51,62 @@ void ScreenEffectsPass::DrawFullScreen(RenderStats& stats) {
     ++stats.triangles;
 }
 
-void ScreenEffectsPass::Blur(const BlurEffect& blur, GLuint output, glm::ivec2 size,
-                             RenderStats& stats) {
-    const glm::ivec2 half = glm::max((size + 1) / 2, glm::ivec2(1));
-    Ensure(halfA_, half);
-    Ensure(halfB_, half);
+void ScreenEffectsPass::Resolve(const BlurEffect& blur, GLuint output, glm::ivec2 outputSize,
+                                RenderStats& stats) {
+    const glm::ivec2 size = scene_->size();
     glBindVertexArray(empty_.id());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    // The nine taps span four steps each way; the amount is a radius in pixels of a 720-line
-    // image, and half-resolution texels are two full-resolution pixels.
-    const float radius = std::max(blur.amount, 0.0f) * static_cast<float>(size.y) / 720.0f;
-    const float spacing = std::max(radius / 8.0f, 0.5f);
-    blur_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glViewport(0, 0, half.x, half.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, halfA_->framebuffer());
-    glBindTexture(GL_TEXTURE_2D, scene_->colorTexture());
-    glUniform2f(blurStep_, spacing * 2.0f / static_cast<float>(size.x), 0.0f);
-    DrawFullScreen(stats);
-    glBindFramebuffer(GL_FRAMEBUFFER, halfB_->framebuffer());
-    glBindTexture(GL_TEXTURE_2D, halfA_->colorTexture());
-    glUniform2f(blurStep_, 0.0f, spacing / static_cast<float>(half.y));
-    DrawFullScreen(stats);
 
-    // Small amounts fade between the sharp and the blurred image, so the blur can be faded in
-    // from nothing.
+    GLuint blurred = scene_->colorTexture();
+    float mix = 0.0f;
+    if (blur.enabled) {
+        const glm::ivec2 half = glm::max((size + 1) / 2, glm::ivec2(1));
+        Ensure(halfA_, half);
+        Ensure(halfB_, half);
+        // The nine taps span four steps each way; the amount is a radius in pixels of a 720-line
+        // image, and half-resolution texels are two pixels of the scene image.
+        const float radius = std::max(blur.amount, 0.0f) * static_cast<float>(size.y) / 720.0f;
+        const float spacing = std::max(radius / 8.0f, 0.5f);
+        blur_.Use();
+        glViewport(0, 0, half.x, half.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfA_->framebuffer());
+        glBindTexture(GL_TEXTURE_2D, scene_->colorTexture());
+        glUniform2f(blurStep_, spacing * 2.0f / static_cast<float>(size.x), 0.0f);
+        DrawFullScreen(stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfB_->framebuffer());
+        glBindTexture(GL_TEXTURE_2D, halfA_->colorTexture());
+        glUniform2f(blurStep_, 0.0f, spacing / static_cast<float>(half.y));
+        DrawFullScreen(stats);
+        blurred = halfB_->colorTexture();
+        // Small amounts fade between the sharp and the blurred image, so the blur can be faded
+        // in from nothing.
+        mix = std::clamp(radius, 0.0f, 1.0f);
+    }
+
+    if (!blur.enabled) {
+        // A plain scale-up: the blit's filtering does it with one read per pixel.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, outputSize.x, outputSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        ++stats.drawCalls;
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        return;
+    }
     composite_.Use();
-    glUniform1f(compositeMix_, std::clamp(radius, 0.0f, 1.0f));
+    glUniform1f(compositeMix_, mix);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, outputSize.x, outputSize.y);
     glBindTexture(GL_TEXTURE_2D, scene_->colorTexture());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, halfB_->colorTexture());
+    glBindTexture(GL_TEXTURE_2D, blurred);
     glActiveTexture(GL_TEXTURE0);
     DrawFullScreen(stats);
     glBindVertexArray(0);
@@ -99,8 +124,28 @@ void ScreenEffectsPass::Film(const FilmEffect& film, GLuint output, glm::ivec2 s
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
     film_.Use();
+    // The grain and scratches change 24 times a second, as a film's frames would; each frame's
+    // scratches and flicker come from its number, so the same time gives the same picture.
+    const float frame = std::floor(film.time * 24.0f);
+    const auto frameNumber = static_cast<std::uint32_t>(static_cast<std::int64_t>(frame));
+    auto random = [&](std::uint32_t salt) {
+        std::uint32_t h = (frameNumber + salt * 0x9E3779B9u) * 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        h ^= h >> 16;
+        return static_cast<float>(h >> 8) / 16777216.0f;
+    };
+    float scratchX[3], phase[3];
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        // About two in five frames show each scratch.
+        scratchX[k] = random(10 + k) < 0.4f ? random(k) : -1.0f;
+        phase[k] = random(20 + k) * 6.2831853f;
+    }
     glUniform1f(filmIntensity_, std::clamp(film.intensity, 0.0f, 1.0f));
-    glUniform1f(filmTime_, film.time);
+    glUniform1f(filmFrame_, std::fmod(frame, 1024.0f));
+    glUniform3fv(filmScratchX_, 1, scratchX);
+    glUniform3fv(filmScratchPhase_, 1, phase);
+    glUniform1f(filmFlicker_, (random(99) - 0.5f) * 0.1f);
     DrawFullScreen(stats);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

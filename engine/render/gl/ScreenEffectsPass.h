@@ -1,7 +1,8 @@
 #pragma once
-// The screen effects, applied to the 3D image before the overlay. The blur runs at half
-// resolution in two separable passes and is blended back over the sharp image; the film effect
-// is one pass blended straight onto the image, so it never needs a copy of it.
+// The screen effects, applied to the 3D image before the overlay. The blur runs at half the
+// image's resolution in two separable passes and is blended back over the sharp image; the film
+// effect is one pass blended straight onto the output, so it never needs a copy of it. When the
+// 3D image is drawn at a lower resolution than the output, the same final pass scales it up.
 
 #include "engine/render/gl/GlObject.h"
 #include "engine/render/gl/RenderFrame.h"
@@ -19,13 +20,15 @@ class ScreenEffectsPass {
   public:
     explicit ScreenEffectsPass(GraphicsApi api);
 
-    // The blur reads the 3D image, so the scene must then be drawn here instead of into the
-    // output.
-    static bool NeedsSceneImage(const ScreenEffects& effects) { return effects.blur.enabled; }
+    // The 3D image is drawn into SceneImage instead of the output when it is blurred or drawn
+    // at a lower resolution.
+    static bool NeedsSceneImage(const ScreenEffects& effects, bool scaled) {
+        return effects.blur.enabled || scaled;
+    }
     RenderTarget& SceneImage(glm::ivec2 size);
 
-    // Writes the blurred scene image into `output` (a framebuffer of the same size).
-    void Blur(const BlurEffect& blur, GLuint output, glm::ivec2 size, RenderStats& stats);
+    // Writes the scene image, blurred if the blur is on, over all of `output`.
+    void Resolve(const BlurEffect& blur, GLuint output, glm::ivec2 outputSize, RenderStats& stats);
     // Darkens and scratches what `output` holds.
     void Film(const FilmEffect& film, GLuint output, glm::ivec2 size, RenderStats& stats);
 
@@ -38,7 +41,10 @@ class ScreenEffectsPass {
     GLint compositeMix_;
     ShaderProgram film_;
     GLint filmIntensity_;
-    GLint filmTime_;
+    GLint filmFrame_;
+    GLint filmScratchX_;
+    GLint filmScratchPhase_;
+    GLint filmFlicker_;
     GlVertexArray empty_;
     std::optional<RenderTarget> scene_;
     std::optional<RenderTarget> halfA_;

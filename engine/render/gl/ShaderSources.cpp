@@ -6,11 +6,10 @@
 namespace engine::gl::shaders {
 
 // ---- Common -------------------------------------------------------------------------------
-// Lamps are packed three vec4 to a light by the renderer:
+// Lamps are packed three vec4 to a light by the renderer, spot lights first:
 //   [0] position, 1 / range^2
 //   [1] colour * intensity * fade weight, spot offset
-//   [2] spot axis, spot scale (the spot factor is axis . dir * scale + offset; 0 and 1 for a
-//       point light)
+//   [2] spot axis, spot scale (the spot factor is axis . dir * scale + offset)
 
 const std::string_view kCommon = R"(
 layout(std140) uniform Scene {
@@ -20,8 +19,9 @@ layout(std140) uniform Scene {
     vec4 u_cameraUp;
     vec4 u_ambient;
     vec4 u_fogColor;
-    vec4 u_fog;  // exp2 scale, linear end, linear 1 / (end - start), linear weight
+    vec4 u_fog;  // density^2, linear end, linear 1 / (end - start), linear weight
 };
+uniform int u_spotCount;
 uniform int u_lightCount;
 uniform vec4 u_lights[48];
 
@@ -53,39 +53,35 @@ float Noise(vec2 p) {
 // Keep in step with ToneMap.h.
 vec3 ToneMap(vec3 linear) {
     vec3 x = linear * u_camera.w;
-    vec3 mapped = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
-    return pow(clamp(mapped, 0.0, 1.0), vec3(1.0 / 2.2));
+    vec3 mapped = (x * (2.51 * x + 0.06)) / (x * (2.43 * x + 0.59) + 0.14);
+    return sqrt(clamp(mapped, 0.0, 1.0));
 }
 
-// 1 where the air is clear, 0 where the fog has taken everything.
+// 1 where the air is clear, 0 where the fog has taken everything. The exponential-squared fog
+// uses 1 / (1 + x + x^2 / 2 + x^3 / 6) for exp(-x), the start of its series: the same curve
+// near the camera, a little more lingering in the far distance, and far cheaper than exp2 on a
+// software renderer.
 float FogFactor(float dist) {
-    float expSquared = exp2(-u_fog.x * dist * dist);
+    float x = u_fog.x * dist * dist;
+    float expSquared = 1.0 / (1.0 + x * (1.0 + x * (0.5 + x * 0.16666667)));
     float linear = clamp((u_fog.y - dist) * u_fog.z, 0.0, 1.0);
     return mix(expSquared, linear, u_fog.w);
 }
 
-// Lamp light reaching point p with normal n, seen from direction v. A wrap of 1 lights from
-// every side (rain drops, smoke), 0 is plain Lambert.
-void AddLamps(vec3 p, vec3 n, vec3 v, float gloss, float wrap, inout vec3 diffuse,
-              inout vec3 specular) {
-    float norm = (gloss + 8.0) * 0.125;
-    for (int i = 0; i < u_lightCount; ++i) {
-        vec4 posRange = u_lights[3 * i];
-        vec4 colorOffset = u_lights[3 * i + 1];
-        vec4 axisScale = u_lights[3 * i + 2];
-        vec3 l = posRange.xyz - p;
-        float d2 = dot(l, l);
-        l *= inversesqrt(max(d2, 1e-6));
-        float x2 = d2 * posRange.w;
-        float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
-        float spot = clamp(dot(-l, axisScale.xyz) * axisScale.w + colorOffset.w, 0.0, 1.0);
-        vec3 radiance = colorOffset.rgb * (window * window * spot * spot / (d2 + 0.25));
-        float ndl = mix(max(dot(n, l), 0.0), 1.0, wrap);
-        diffuse += radiance * ndl;
-        vec3 h = normalize(l + v);
-        specular += radiance * (pow(max(dot(n, h), 0.0), gloss) * norm * ndl);
-    }
+// A lamp's falloff: inverse-square, softened within half a metre so it stays finite at the
+// lamp, and windowed to reach exactly zero at its range. LightFalloff in LightSelection.cpp is
+// the same curve.
+float Falloff(float d2, float invRange2) {
+    float window = clamp(1.0 - d2 * invRange2, 0.0, 1.0);
+    return window * window / (d2 + 0.25);
 }
+
+float SpotFactor(int i, vec3 l) {
+    vec4 spot = u_lights[3 * i + 2];
+    float f = clamp(dot(-l, spot.xyz) * spot.w + u_lights[3 * i + 1].w, 0.0, 1.0);
+    return f * f;
+}
+
 )";
 
 // ---- Lit surfaces -------------------------------------------------------------------------
@@ -98,20 +94,23 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_world;
 uniform mat3 u_normalMatrix;
 uniform vec3 u_objectScale;
+uniform float u_meshUv;
 
 out vec3 v_worldPos;
 out vec3 v_normal;
-out vec3 v_patternPos;
-out vec3 v_objectNormal;
-out vec2 v_uv;
+out vec2 v_pattern;
 
 void main() {
     vec4 world = u_world * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_normal = u_normalMatrix * a_normal;
-    v_patternPos = a_position * u_objectScale;
-    v_objectNormal = a_normal;
-    v_uv = a_uv;
+    // Box mapping: the scaled object position seen along the normal's main axis. It is chosen per
+    // vertex, which is exact on flat faces (all a box has) and saves the fragment shader work.
+    vec3 p = a_position * u_objectScale;
+    vec3 axis = abs(a_normal);
+    vec2 coord = axis.x > axis.z ? p.zy : p.xy;
+    coord = axis.y > max(axis.x, axis.z) ? p.xz : coord;
+    v_pattern = mix(coord, a_uv, u_meshUv);
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -119,15 +118,12 @@ void main() {
 const std::string_view kLitFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
-in vec3 v_patternPos;
-in vec3 v_objectNormal;
-in vec2 v_uv;
+in vec2 v_pattern;
 
 uniform vec4 u_baseColor;
 uniform vec3 u_emissive;
 uniform vec2 u_specular;  // strength, glossiness
 uniform float u_patternScale;
-uniform float u_meshUv;
 
 out vec4 o_color;
 
@@ -287,12 +283,27 @@ vec3 Bump(vec3 n, vec3 pos, float h) {
     return normalize(abs(det) * n - grad);
 }
 
+// The lamps on a surface: Lambert light and a Phong highlight. The highlight's power is taken by
+// squaring, (1 - (1 - cos) g / 4)^4, which is close to exp(-g (1 - cos)) at a fraction of the
+// cost; on a software renderer this loop is most of the frame, and spot lights (packed first)
+// have a loop of their own so point lights skip the cone.
+void Lamp(int i, bool spot, vec3 p, vec3 n, vec3 r, float lobe, inout vec3 diffuse,
+          inout vec3 shine) {
+    vec3 l = u_lights[3 * i].xyz - p;
+    float d2 = dot(l, l);
+    l *= inversesqrt(max(d2, 1e-6));
+    float a = Falloff(d2, u_lights[3 * i].w) * max(dot(n, l), 0.0);
+    if (spot) a *= SpotFactor(i, l);
+    float h = clamp(dot(r, l) * lobe + (1.0 - lobe), 0.0, 1.0);
+    h *= h;
+    vec3 color = u_lights[3 * i + 1].rgb;
+    diffuse += color * a;
+    shine += color * (a * h * h);
+}
+
 void main() {
     vec3 n = normalize(v_normal);
-    vec3 axis = abs(v_objectNormal);
-    vec2 coord = axis.x > axis.z ? v_patternPos.zy : v_patternPos.xy;
-    coord = axis.y > max(axis.x, axis.z) ? v_patternPos.xz : coord;
-    vec2 p = mix(coord, v_uv, u_meshUv) / u_patternScale;
+    vec2 p = v_pattern / u_patternScale;
     vec2 footprintXY = fwidth(p);
     float footprint = max(footprintXY.x, footprintXY.y);
 
@@ -304,21 +315,28 @@ void main() {
     vec3 toCamera = u_camera.xyz - v_worldPos;
     float dist = length(toCamera);
     vec3 v = toCamera / max(dist, 1e-4);
+    vec3 r = reflect(-v, n);
+    float gloss = u_specular.y * s.gloss;
+    float lobe = gloss * 0.25;
     vec3 diffuse = u_ambient.rgb * (0.75 + 0.25 * n.y);
-    vec3 specular = vec3(0.0);
-    AddLamps(v_worldPos, n, v, u_specular.y * s.gloss, 0.0, diffuse, specular);
+    vec3 shine = vec3(0.0);
+    for (int i = 0; i < u_spotCount; ++i) Lamp(i, true, v_worldPos, n, r, lobe, diffuse, shine);
+    for (int i = u_spotCount; i < u_lightCount; ++i)
+        Lamp(i, false, v_worldPos, n, r, lobe, diffuse, shine);
 
-    vec3 specColor = mix(vec3(1.0), s.albedo * 2.0, s.metal) * (u_specular.x * s.specular);
+    float strength = u_specular.x * s.specular;
+    vec3 specColor = mix(vec3(1.0), s.albedo * 2.0, s.metal) * (strength * (gloss + 2.0) * 0.125);
     vec3 albedo = s.albedo * (1.0 - 0.7 * s.metal);
     // Wet and shiny things mirror a little of the night sky at grazing angles.
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-    vec3 color = albedo * diffuse + specular * specColor + u_emissive;
-    color += u_ambient.rgb * (fresnel * 4.0 * u_specular.x * s.specular);
+    float grazing = 1.0 - max(dot(n, v), 0.0);
+    float grazing2 = grazing * grazing;
+    vec3 color = albedo * diffuse + shine * specColor + u_emissive;
+    color += u_ambient.rgb * (grazing2 * grazing2 * grazing * 4.0 * strength);
     color = mix(u_fogColor.rgb, color, FogFactor(dist));
 
     // Half a step of dither keeps the long dark gradients of fog from banding.
-    float dither = (Hash(gl_FragCoord.xy) - 0.5) / 255.0;
-    o_color = vec4(ToneMap(color) + dither, u_baseColor.a);
+    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    o_color = vec4(ToneMap(color) + (dither - 0.5) / 255.0, u_baseColor.a);
 }
 )";
 
@@ -331,7 +349,6 @@ layout(location = 2) in vec3 a_velocity;
 layout(location = 3) in vec4 a_color;
 
 uniform float u_streakSeconds;
-uniform float u_lit;
 uniform float u_additive;
 
 out vec2 v_corner;
@@ -355,16 +372,9 @@ void main() {
 #else
     vec3 position = center + (u_cameraRight.xyz * a_corner.x + u_cameraUp.xyz * (a_corner.y - 0.5)) * size;
 #endif
-    vec3 light = vec3(1.0);
-    if (u_lit > 0.5) {
-        vec3 specular = vec3(0.0);
-        light = u_ambient.rgb * 2.0;
-        AddLamps(position, vec3(0.0, 1.0, 0.0), toCamera / max(dist, 1e-4), 4.0, 1.0, light,
-                 specular);
-        light += specular * 0.5;
-    }
+    // The colour arrives lit: the renderer lights each particle once, on the CPU.
     float fog = FogFactor(dist);
-    vec3 radiance = a_color.rgb * light;
+    vec3 radiance = a_color.rgb;
     // Fog hides additive light; it paints over blended particles as it does over walls.
     radiance = mix(mix(u_fogColor.rgb, radiance, fog), radiance * fog, u_additive);
     v_color = vec4(ToneMap(radiance), a_color.a * coverage);
@@ -380,8 +390,9 @@ out vec4 o_color;
 
 void main() {
 #if STREAK
-    float across = 1.0 - abs(v_corner.x) * 2.0;
-    float shape = across * smoothstep(0.0, 0.25, v_corner.y) * (1.0 - v_corner.y);
+    float width = max(1.0 - v_corner.y, 1e-3);
+    float across = clamp(1.0 - abs(v_corner.x) * 2.0 / width, 0.0, 1.0);
+    float shape = across * smoothstep(0.0, 0.2, v_corner.y) * width;
 #else
     vec2 r = vec2(v_corner.x, v_corner.y - 0.5) * 2.0;
     float fade = clamp(1.0 - dot(r, r), 0.0, 1.0);
@@ -474,28 +485,27 @@ void main() {
 )";
 
 // Blended over the image with (ONE, SRC_ALPHA): alpha darkens what is there, colour adds light.
+// Everything that is the same for the whole screen (where this frame's scratches are, the
+// flicker) comes in as uniforms, so each pixel does only its own grain and vignette.
 const std::string_view kFilmFragment = R"(
 in vec2 v_uv;
 uniform float u_intensity;
-uniform float u_time;
+uniform float u_frame;       // The film frame, 24 a second
+uniform vec3 u_scratchX;     // Where this frame's three scratches run, off screen when absent
+uniform vec3 u_scratchPhase;
+uniform float u_flicker;
 out vec4 o_color;
 
 void main() {
-    // The grain and scratches change 24 times a second, as a film's frames would.
-    float frame = floor(u_time * 24.0);
-    float grain = Hash(gl_FragCoord.xy + vec2(frame * 113.0, frame * 71.0));
+    vec2 cell = gl_FragCoord.xy + vec2(u_frame * 113.0, u_frame * 71.0);
+    float grain = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
     vec2 c = v_uv - 0.5;
     float vignette = dot(c, c) * 1.4;
-    float scratches = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        float kf = float(k);
-        float x = Hash(vec2(frame, kf));
-        float shown = step(0.55, Hash(vec2(frame, kf + 10.0)));
-        float line = 1.0 - smoothstep(0.0008, 0.0022, abs(v_uv.x - x));
-        scratches += shown * line * (0.4 + 0.6 * Noise(vec2(v_uv.y * 18.0, frame + kf * 5.0)));
-    }
-    float flicker = (Hash(vec2(frame, 99.0)) - 0.5) * 0.1;
-    float darken = clamp(u_intensity * (vignette + grain * 0.3 + flicker + 0.05), 0.0, 1.0);
+    vec3 across = abs(vec3(v_uv.x) - u_scratchX);
+    vec3 lines = 1.0 - smoothstep(vec3(0.0008), vec3(0.0022), across);
+    vec3 broken = 0.7 + 0.3 * sin(v_uv.y * vec3(37.0, 53.0, 71.0) + u_scratchPhase);
+    float scratches = dot(lines, broken);
+    float darken = clamp(u_intensity * (vignette + grain * 0.3 + u_flicker + 0.05), 0.0, 1.0);
     o_color = vec4(vec3(u_intensity * (scratches * 0.3 + grain * 0.05)), 1.0 - darken);
 }
 )";

@@ -8,8 +8,10 @@ TEST_F(GpuTest, TheRoomAtNightIsWrittenAsAPicture) {
     TestRoom room(*renderer);
     RenderFrame frame;
     room.Fill(frame);
-    const Image image = Draw(frame, 1280, 720);
-    ASSERT_TRUE(WritePng(image, OutputPath("render_room.png")));
+    ASSERT_TRUE(WritePng(Draw(frame, 1280, 720), OutputPath("render_room.png")));
+    // As the software-renderer benchmark draws it: the 3D image at half resolution.
+    renderer->SetResolutionScale(0.5f);
+    ASSERT_TRUE(WritePng(Draw(frame, 1280, 720), OutputPath("render_room_half_resolution.png")));
 }
 
 }  // namespace
