@@ -227,6 +227,21 @@ TEST_F(Loopback, SpatialBlendGoesFromFlatToFullyPlaced) {
     }
 }
 
+TEST_F(Loopback, StereoClipsArePlacedAsMonoOnesAreAndPlayThroughWhenFlat) {
+    // Sound in the left channel only.
+    std::vector<std::int16_t> samples(2 * kRate, 0);
+    for (std::size_t i = 0; i < samples.size(); i += 2) samples[i] = 16384;
+    AudioSource& s = Placed({5, 0, 0});
+    s.SetClip(std::make_shared<AudioClip>("left only", 2, kRate, std::move(samples)));
+    s.Play();
+    const Stereo placed = Settled();
+    EXPECT_EQ(SideOf(placed.left, placed.right), Side::Right) << placed.left << " " << placed.right;
+    s.spatialBlend = 0.0f;
+    const Stereo flat = Settled();
+    EXPECT_NEAR(flat.left, 0.5, 1e-3) << "each channel to its own side, at its own level";
+    EXPECT_NEAR(flat.right, 0.0, 1e-3);
+}
+
 TEST_F(Loopback, FlatSoundsFollowTheListenerAtFullLevel) {
     AudioSource& s = audio->Source(Level(1.0));
     s.loop = true;
