@@ -31,7 +31,7 @@ class Clips : public ::testing::Test {
 std::vector<std::int16_t> Ramp(std::size_t count) {
     std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<std::int16_t>(i * 7 % 30000 - 15000);
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 7 % 30000) - 15000);
     return samples;
 }
 
