@@ -15,6 +15,7 @@ namespace engine {
 class Animator;
 class AssetLibrary;
 class ClipPlayer;
+class World;
 
 class AnimationSystem : public System {
   public:

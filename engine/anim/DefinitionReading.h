@@ -3,6 +3,7 @@
 // its first problem, which says where in the definition it is ("tracks[1].keys[2]") and what to
 // write instead; the scene loader adds the file, the line and the asset's name.
 
+#include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
