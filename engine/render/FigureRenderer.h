@@ -7,7 +7,7 @@
 namespace engine {
 
 class FigureRenderer : public Renderer {
-public:
+  public:
     bool WorldBounds(glm::vec3& center, float& radius) const override;
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 
 // A point or spot lamp at its object, pointing along the object's forward axis.
 class Light : public Component {
-public:
+  public:
     gl::LightType type = gl::LightType::Point;
     Color color{1.0f, 0.78f, 0.52f, 1.0f};
     float intensity = 1.0f;
@@ -19,7 +19,7 @@ public:
 
     gl::Light ToRenderer() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

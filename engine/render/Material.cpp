@@ -10,7 +10,9 @@ float SrgbToLinear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-glm::vec3 SrgbToLinear(const Color& c) { return {SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b)}; }
+glm::vec3 SrgbToLinear(const Color& c) {
+    return {SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b)};
+}
 
 gl::Material Material::ToRenderer() const {
     gl::Material m;
@@ -29,7 +31,7 @@ namespace {
 // Reads one definition field through the same codecs scene fields use, so colours and enums are
 // written the same way everywhere.
 class DefinitionReader : public FieldReader {
-public:
+  public:
     explicit DefinitionReader(std::string& error) : error_(error) {}
     void Error(std::string message) override {
         if (error_.empty()) error_ = field_ + ": " + message;
@@ -44,13 +46,14 @@ public:
     const char* Label() const override { return field_.c_str(); }
     std::string field_;
 
-private:
+  private:
     std::string& error_;
 };
 
 }  // namespace
 
-std::shared_ptr<Material> Material::FromJson(const std::string& name, const nlohmann::json& def, std::string& error) {
+std::shared_ptr<Material> Material::FromJson(const std::string& name, const nlohmann::json& def,
+                                             std::string& error) {
     if (!def.is_object()) {
         error = "a material is {\"color\": ..., \"pattern\": ..., ...}";
         return nullptr;
@@ -60,16 +63,26 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
     DefinitionReader r(error);
     for (const auto& [key, value] : def.items()) {
         r.field_ = key;
-        if (key == "color") FieldCodec<Color>::Read(m->color, value, r);
-        else if (key == "emissive") FieldCodec<Color>::Read(m->emissive, value, r);
-        else if (key == "emissiveIntensity") FieldCodec<float>::Read(m->emissiveIntensity, value, r);
-        else if (key == "blend") FieldCodec<gl::BlendMode>::Read(m->blend, value, r);
-        else if (key == "pattern") FieldCodec<gl::SurfacePattern>::Read(m->pattern, value, r);
-        else if (key == "patternScale") FieldCodec<float>::Read(m->patternScale, value, r);
-        else if (key == "specular") FieldCodec<float>::Read(m->specular, value, r);
-        else if (key == "glossiness") FieldCodec<float>::Read(m->glossiness, value, r);
-        else r.Error("unknown material field; use color, emissive, emissiveIntensity, blend, pattern, "
-                     "patternScale, specular, glossiness");
+        if (key == "color")
+            FieldCodec<Color>::Read(m->color, value, r);
+        else if (key == "emissive")
+            FieldCodec<Color>::Read(m->emissive, value, r);
+        else if (key == "emissiveIntensity")
+            FieldCodec<float>::Read(m->emissiveIntensity, value, r);
+        else if (key == "blend")
+            FieldCodec<gl::BlendMode>::Read(m->blend, value, r);
+        else if (key == "pattern")
+            FieldCodec<gl::SurfacePattern>::Read(m->pattern, value, r);
+        else if (key == "patternScale")
+            FieldCodec<float>::Read(m->patternScale, value, r);
+        else if (key == "specular")
+            FieldCodec<float>::Read(m->specular, value, r);
+        else if (key == "glossiness")
+            FieldCodec<float>::Read(m->glossiness, value, r);
+        else
+            r.Error(
+                "unknown material field; use color, emissive, emissiveIntensity, blend, pattern, "
+                "patternScale, specular, glossiness");
     }
     return error.empty() ? m : nullptr;
 }

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     std::string name;
     Color color;                      // As authored (sRGB), alpha used when blended
     Color emissive = Color::Black();  // Glow, sRGB
@@ -29,8 +29,8 @@ public:
     gl::Material ToRenderer() const;
 
     // Reads a definition from a scene's "assets" section; returns null with `error` set.
-    static std::shared_ptr<Material> FromJson(const std::string& name, const nlohmann::json& definition,
-                                              std::string& error);
+    static std::shared_ptr<Material> FromJson(const std::string& name,
+                                              const nlohmann::json& definition, std::string& error);
 };
 
 float SrgbToLinear(float c);

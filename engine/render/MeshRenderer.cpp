@@ -9,9 +9,12 @@ namespace engine {
 namespace {
 gl::BoundingSphere LocalBounds(gl::PrimitiveShape shape) {
     switch (shape) {
-        case gl::PrimitiveShape::Plane: return {{0, 0, 0}, 0.7072f};
-        case gl::PrimitiveShape::Quad: return {{0, 0, 0}, 0.7072f};
-        default: return {{0, 0, 0}, 0.8661f};
+        case gl::PrimitiveShape::Plane:
+            return {{0, 0, 0}, 0.7072f};
+        case gl::PrimitiveShape::Quad:
+            return {{0, 0, 0}, 0.7072f};
+        default:
+            return {{0, 0, 0}, 0.8661f};
     }
 }
 }  // namespace
@@ -19,7 +22,8 @@ gl::BoundingSphere LocalBounds(gl::PrimitiveShape shape) {
 bool MeshRenderer::Drawn() const {
     if (!isActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && !f->enabled()) return false;
+        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && !f->enabled())
+            return false;
     return true;
 }
 

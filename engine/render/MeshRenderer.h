@@ -12,7 +12,7 @@ namespace engine {
 class FigureRenderer;
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     gl::PrimitiveShape mesh = gl::PrimitiveShape::Box;
     AssetRef<Material> material{"material"};
 

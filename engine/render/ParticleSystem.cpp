@@ -30,9 +30,13 @@ void ParticleSystem::Play() {
     playing_ = true;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 float ParticleSystem::Next() {
     rng_ ^= rng_ << 13;
@@ -93,8 +97,8 @@ void ParticleSystem::Fill(gl::ParticleBatch& batch) const {
         float alpha = color.a;
         if (fadeIn > 0 && life < fadeIn) alpha *= life / fadeIn;
         if (fadeOut > 0 && life > 1.0f - fadeOut) alpha *= (1.0f - life) / fadeOut;
-        batch.particles.push_back({p.position, p.size * (1.0f + (endSize - 1.0f) * life), p.velocity,
-                                   glm::vec4(linear, alpha)});
+        batch.particles.push_back({p.position, p.size * (1.0f + (endSize - 1.0f) * life),
+                                   p.velocity, glm::vec4(linear, alpha)});
     }
 }
 

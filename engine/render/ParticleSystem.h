@@ -18,19 +18,19 @@ namespace engine {
 enum class EmitterShape { Box, Sphere };
 
 class ParticleSystem : public Component {
-public:
+  public:
     EmitterShape shape = EmitterShape::Box;
     glm::vec3 shapeSize{10.0f, 0.5f, 10.0f};  // Box extents, or the sphere's diameter in x
     float rateOverTime = 50.0f;               // Particles a second
     int maxParticles = 1000;
-    glm::vec2 lifetime{1.0f, 1.5f};           // Seconds, min and max
-    glm::vec3 velocity{0.0f, -9.0f, 0.0f};    // World space
+    glm::vec2 lifetime{1.0f, 1.5f};         // Seconds, min and max
+    glm::vec3 velocity{0.0f, -9.0f, 0.0f};  // World space
     glm::vec3 velocitySpread{0.2f, 1.0f, 0.2f};
-    float gravity = 0.0f;                     // Multiplies -9.81 m/s^2
-    glm::vec2 size{0.01f, 0.015f};            // Min and max
-    float endSize = 1.0f;                     // Size at the end of life, as a factor
+    float gravity = 0.0f;           // Multiplies -9.81 m/s^2
+    glm::vec2 size{0.01f, 0.015f};  // Min and max
+    float endSize = 1.0f;           // Size at the end of life, as a factor
     Color color{0.7f, 0.75f, 0.85f, 0.45f};
-    float fadeIn = 0.1f;                      // Fractions of the lifetime spent fading in and out
+    float fadeIn = 0.1f;  // Fractions of the lifetime spent fading in and out
     float fadeOut = 0.3f;
     gl::ParticleShape renderShape = gl::ParticleShape::Streak;
     gl::ParticleBlend blend = gl::ParticleBlend::Alpha;
@@ -38,7 +38,7 @@ public:
     float streakSeconds = 0.03f;
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;                    // Emitting time of a system that does not loop
+    float duration = 5.0f;  // Emitting time of a system that does not loop
 
     void Play();
     // Stops emitting; the particles already out live on to the end of their lives.
@@ -52,11 +52,11 @@ public:
     void Simulate(float dt);
     void Fill(gl::ParticleBatch& batch) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Live {
         glm::vec3 position;
         glm::vec3 velocity;

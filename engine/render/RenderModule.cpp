@@ -24,19 +24,22 @@ void RegisterRenderTypes() {
                                         {"Quad", gl::PrimitiveShape::Quad},
                                         {"Capsule", gl::PrimitiveShape::Capsule},
                                         {"Cone", gl::PrimitiveShape::Cone}});
-    r.Enum<gl::LightType>("LightType", {{"Point", gl::LightType::Point}, {"Spot", gl::LightType::Spot}});
+    r.Enum<gl::LightType>("LightType",
+                          {{"Point", gl::LightType::Point}, {"Spot", gl::LightType::Spot}});
     r.Enum<CameraClear>("CameraClear", {{"SolidColor", CameraClear::SolidColor},
                                         {"Depth", CameraClear::Depth},
                                         {"Nothing", CameraClear::Nothing}});
     r.Enum<gl::FogMode>("FogMode", {{"None", gl::FogMode::None},
                                     {"ExponentialSquared", gl::FogMode::ExponentialSquared},
                                     {"Linear", gl::FogMode::Linear}});
-    r.Enum<EmitterShape>("EmitterShape", {{"Box", EmitterShape::Box}, {"Sphere", EmitterShape::Sphere}});
-    r.Enum<gl::ParticleShape>("ParticleShape",
-                              {{"Streak", gl::ParticleShape::Streak}, {"Puff", gl::ParticleShape::Puff}});
-    r.Enum<gl::ParticleBlend>("ParticleBlend",
-                              {{"Alpha", gl::ParticleBlend::Alpha}, {"Additive", gl::ParticleBlend::Additive}});
-    r.Enum<gl::BlendMode>("BlendMode", {{"Opaque", gl::BlendMode::Opaque}, {"Alpha", gl::BlendMode::Alpha}});
+    r.Enum<EmitterShape>("EmitterShape",
+                         {{"Box", EmitterShape::Box}, {"Sphere", EmitterShape::Sphere}});
+    r.Enum<gl::ParticleShape>("ParticleShape", {{"Streak", gl::ParticleShape::Streak},
+                                                {"Puff", gl::ParticleShape::Puff}});
+    r.Enum<gl::ParticleBlend>("ParticleBlend", {{"Alpha", gl::ParticleBlend::Alpha},
+                                                {"Additive", gl::ParticleBlend::Additive}});
+    r.Enum<gl::BlendMode>("BlendMode",
+                          {{"Opaque", gl::BlendMode::Opaque}, {"Alpha", gl::BlendMode::Alpha}});
     r.Enum<gl::SurfacePattern>("SurfacePattern", {{"None", gl::SurfacePattern::None},
                                                   {"WoodPlanks", gl::SurfacePattern::WoodPlanks},
                                                   {"Brick", gl::SurfacePattern::Brick},
@@ -111,17 +114,19 @@ void RegisterRenderTypes() {
 
 void InstallRenderScene(World& world, AssetLibrary& assets) {
     world.AddSystem<RenderScene>(world);
-    assets.RegisterKind({"Material", typeid(Material),
-                         [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
-                             return Material::FromJson("", def, error);
-                         },
-                         nullptr});
+    assets.RegisterKind(
+        {"Material", typeid(Material),
+         [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
+             return Material::FromJson("", def, error);
+         },
+         nullptr});
 }
 
 void TweenFarClip(World& world, Camera& camera, float to, double seconds) {
     Ref<Camera> c = &camera;
     world.tweens().Float(
-        camera, [c] { return c->farClipPlane; }, [c](float v) { c->farClipPlane = v; }, to, seconds);
+        camera, [c] { return c->farClipPlane; }, [c](float v) { c->farClipPlane = v; }, to,
+        seconds);
 }
 
 }  // namespace engine

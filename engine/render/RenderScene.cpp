@@ -17,20 +17,38 @@ void RenderScene::Erase(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == &item; });
 }
 
-void RenderScene::Add(Camera& c) { cameras_.emplace_back(&c); }
-void RenderScene::Remove(Camera& c) { Erase(cameras_, c); }
-void RenderScene::Add(Renderer& r) { renderers_.emplace_back(&r); }
+void RenderScene::Add(Camera& c) {
+    cameras_.emplace_back(&c);
+}
+void RenderScene::Remove(Camera& c) {
+    Erase(cameras_, c);
+}
+void RenderScene::Add(Renderer& r) {
+    renderers_.emplace_back(&r);
+}
 void RenderScene::Remove(Renderer& r) {
     // A renderer switched off is no longer seen, and its object hears of it.
     if (r.visible_) SetVisible(r, false);
     Erase(renderers_, r);
 }
-void RenderScene::Add(Light& l) { lights_.emplace_back(&l); }
-void RenderScene::Remove(Light& l) { Erase(lights_, l); }
-void RenderScene::Add(ParticleSystem& p) { particles_.emplace_back(&p); }
-void RenderScene::Remove(ParticleSystem& p) { Erase(particles_, p); }
-void RenderScene::Add(ScreenEffect& e) { effects_.emplace_back(&e); }
-void RenderScene::Remove(ScreenEffect& e) { Erase(effects_, e); }
+void RenderScene::Add(Light& l) {
+    lights_.emplace_back(&l);
+}
+void RenderScene::Remove(Light& l) {
+    Erase(lights_, l);
+}
+void RenderScene::Add(ParticleSystem& p) {
+    particles_.emplace_back(&p);
+}
+void RenderScene::Remove(ParticleSystem& p) {
+    Erase(particles_, p);
+}
+void RenderScene::Add(ScreenEffect& e) {
+    effects_.emplace_back(&e);
+}
+void RenderScene::Remove(ScreenEffect& e) {
+    Erase(effects_, e);
+}
 
 void RenderScene::SetScreenSize(int width, int height) {
     if (width > 0 && height > 0) aspect_ = static_cast<float>(width) / static_cast<float>(height);

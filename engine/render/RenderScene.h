@@ -21,7 +21,7 @@ class ScreenEffect;
 class World;
 
 class RenderScene : public System {
-public:
+  public:
     explicit RenderScene(World& world) : world_(world) {}
 
     void Add(Camera& c);
@@ -51,7 +51,7 @@ public:
     void OnLateFrame(World& world) override;
     void OnSceneUnloaded(World& world) override;
 
-private:
+  private:
     void SetVisible(Renderer& r, bool visible);
     template <class T>
     static void Erase(std::vector<Ref<T>>& list, T& item);

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RenderSettings : public Component {
-public:
+  public:
     Color ambient{0.10f, 0.12f, 0.17f, 1.0f};
     gl::FogMode fogMode = gl::FogMode::ExponentialSquared;
     Color fogColor{0.08f, 0.09f, 0.12f, 1.0f};

@@ -36,7 +36,9 @@ gl::MaterialHandle RenderSystem::HandleFor(const Material* material) {
     if (!material) return fallbackMaterial_;
     auto it = materials_.find(material);
     if (it == materials_.end())
-        it = materials_.emplace(material, Uploaded{renderer_->CreateMaterial(material->ToRenderer()), 0}).first;
+        it = materials_
+                 .emplace(material, Uploaded{renderer_->CreateMaterial(material->ToRenderer()), 0})
+                 .first;
     else
         renderer_->SetMaterial(it->second.handle, material->ToRenderer());
     it->second.lastUsed = frames_;
@@ -64,7 +66,8 @@ void RenderSystem::Build(int width, int height) {
     if (scene) {
         scene->SetScreenSize(width, height);
         for (const auto& ref : scene->cameras())
-            if (const Camera* c = ref.get(); c && c->isActiveAndEnabled()) frame_.cameras.push_back(c->ToRenderer());
+            if (const Camera* c = ref.get(); c && c->isActiveAndEnabled())
+                frame_.cameras.push_back(c->ToRenderer());
 
         // Materials are refreshed once a frame, so a change made by the game shows everywhere.
         std::unordered_map<const Material*, gl::MaterialHandle> used;
@@ -74,11 +77,12 @@ void RenderSystem::Build(int width, int height) {
             const Material* m = r->material.get();
             auto it = used.find(m);
             if (it == used.end()) it = used.emplace(m, HandleFor(m)).first;
-            frame_.items.push_back({renderer_->Primitive(r->mesh), it->second, r->transform().localToWorld(),
-                                    r->gameObject().layer()});
+            frame_.items.push_back({renderer_->Primitive(r->mesh), it->second,
+                                    r->transform().localToWorld(), r->gameObject().layer()});
         }
         for (const auto& ref : scene->lights())
-            if (const Light* l = ref.get(); l && l->isActiveAndEnabled()) frame_.lights.push_back(l->ToRenderer());
+            if (const Light* l = ref.get(); l && l->isActiveAndEnabled())
+                frame_.lights.push_back(l->ToRenderer());
         for (const auto& ref : scene->particleSystems()) {
             const ParticleSystem* p = ref.get();
             if (!p || !p->isActiveAndEnabled() || p->particleCount() == 0) continue;
@@ -89,7 +93,8 @@ void RenderSystem::Build(int width, int height) {
             if (const ScreenEffect* e = ref.get(); e && e->isActiveAndEnabled())
                 e->Apply(frame_.effects, world_.time().unscaledTime);
     }
-    if (const RenderSettings* settings = world_.FindFirst<RenderSettings>()) frame_.environment = settings->ToRenderer();
+    if (const RenderSettings* settings = world_.FindFirst<RenderSettings>())
+        frame_.environment = settings->ToRenderer();
     if (painter_) painter_(frame_.overlay, width, height);
 }
 

@@ -23,7 +23,7 @@ class Material;
 class World;
 
 class RenderSystem : public System {
-public:
+  public:
     // Paints the 2D overlay for a target of the given size in pixels.
     using OverlayPainter = std::function<void(gl::Overlay& overlay, int width, int height)>;
 
@@ -44,7 +44,7 @@ public:
     const gl::RenderStats& stats() const { return renderer_->stats(); }
     const gl::RenderFrame& lastFrame() const { return frame_; }
 
-private:
+  private:
     void Build(int width, int height);
     gl::MaterialHandle HandleFor(const Material* material);
     void ForgetUnusedMaterials();

@@ -10,16 +10,16 @@
 namespace engine {
 
 class Renderer : public Component {
-public:
+  public:
     // A sphere around what the renderer draws, in world space; false when it draws nothing.
     virtual bool WorldBounds(glm::vec3& center, float& radius) const = 0;
     bool isVisible() const { return visible_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderScene;
     bool visible_ = false;
 };

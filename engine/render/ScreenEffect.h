@@ -8,25 +8,25 @@
 namespace engine {
 
 class ScreenEffect : public Component {
-public:
+  public:
     // Adds this effect to the frame's effects.
     virtual void Apply(gl::ScreenEffects& effects, double time) const = 0;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };
 
 // Softens the whole image, as behind a note held up to the eyes.
 class BlurEffect : public ScreenEffect {
-public:
+  public:
     float amount = 6.0f;
     void Apply(gl::ScreenEffects& effects, double time) const override;
 };
 
 // Film grain and scratches, flickering, over a scare.
 class NoiseAndScratches : public ScreenEffect {
-public:
+  public:
     float intensity = 0.6f;
     void Apply(gl::ScreenEffects& effects, double time) const override;
 };

@@ -11,11 +11,12 @@ namespace engine::gl {
 
 // Linear scene light to display colour in [0, 1]: a filmic curve with a gentle toe, so dark
 // corners stay readable, and a shoulder that turns bright lamp light warm-white instead of
-// clipping it, then display gamma.
+// clipping it, then a display gamma of 2 (a square root, which a software renderer does far
+// faster than a power).
 inline glm::vec3 ToneMap(glm::vec3 linear, float exposure) {
     const glm::vec3 x = linear * exposure;
-    const glm::vec3 mapped = (x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f);
-    return glm::pow(glm::clamp(mapped, 0.0f, 1.0f), glm::vec3(1.0f / 2.2f));
+    const glm::vec3 mapped = (x * (2.51f * x + 0.06f)) / (x * (2.43f * x + 0.59f) + 0.14f);
+    return glm::sqrt(glm::clamp(mapped, 0.0f, 1.0f));
 }
 
 }  // namespace engine::gl

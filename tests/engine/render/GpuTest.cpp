@@ -1,5 +1,11 @@
 #include "GpuTest.h"
 
+#include "engine/render/gl/ToneMap.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vector_relational.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -31,6 +37,48 @@ double Brightness(const Image& image, int x, int y, int width, int height) {
             sum += (p.x + p.y + p.z) / 3.0;
         }
     return sum / (width * height);
+}
+
+RenderFrame PlainFrame() {
+    RenderFrame frame;
+    frame.environment.ambient = glm::vec3(0.0f);
+    frame.environment.fog.mode = FogMode::None;
+    return frame;
+}
+
+Camera CameraLookingAt(glm::vec3 position, glm::vec3 target) {
+    Camera camera;
+    camera.position = position;
+    camera.rotation = glm::quatLookAtLH(glm::normalize(target - position), glm::vec3(0, 1, 0));
+    return camera;
+}
+
+Material Glowing(glm::vec3 color) {
+    Material m;
+    m.baseColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    m.emissive = color;
+    m.specular = 0.0f;
+    return m;
+}
+
+DrawItem Item(MeshHandle mesh, MaterialHandle material, glm::vec3 center, glm::vec3 size,
+              int layer) {
+    return {mesh, material, glm::scale(glm::translate(glm::mat4(1.0f), center), size), layer};
+}
+
+glm::vec3 Display(glm::vec3 linear) {
+    return ToneMap(linear, 1.0f) * 255.0f;
+}
+
+::testing::AssertionResult PixelNear(const Image& image, int x, int y, glm::vec3 expected,
+                                     float tolerance) {
+    const glm::u8vec4 p = image.At(x, y);
+    const glm::vec3 got{p.x, p.y, p.z};
+    if (glm::all(glm::lessThanEqual(glm::abs(got - expected), glm::vec3(tolerance))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << got.x << " " << got.y << " " << got.z
+           << ", expected " << expected.x << " " << expected.y << " " << expected.z;
 }
 
 std::string OutputPath(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "engine/render/gl/Renderer.h"
 
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include <memory>
 #include <string>
@@ -25,6 +26,19 @@ ImageDifference Compare(const Image& a, const Image& b);
 double Brightness(const Image& image, int x, int y, int width, int height);
 
 std::string OutputPath(const std::string& name);
+
+// A frame with no ambient light and no fog, so what is drawn is exactly what a test puts in.
+RenderFrame PlainFrame();
+Camera CameraLookingAt(glm::vec3 position, glm::vec3 target);
+// A material that shines with its own colour, unlit: its pixels are ToneMap(color).
+Material Glowing(glm::vec3 color);
+DrawItem Item(MeshHandle mesh, MaterialHandle material, glm::vec3 center, glm::vec3 size,
+              int layer = 0);
+// The tone-mapped display colour of a linear colour, 0-255, as the shaders produce it.
+glm::vec3 Display(glm::vec3 linear);
+// Whether a pixel's colour is within `tolerance` of `expected` (0-255) on every channel.
+::testing::AssertionResult PixelNear(const Image& image, int x, int y, glm::vec3 expected,
+                                     float tolerance = 2.0f);
 
 class GpuTest : public ::testing::Test {
   protected:
