@@ -126,7 +126,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             long long w = 0, h = 0;
             if (x == std::string_view::npos || !ParseInt(v.substr(0, x), 16, 8192, w) ||
                 !ParseInt(v.substr(x + 1), 16, 8192, h)) {
-                error = "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + std::string(v) + "\"";
+                error = "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not \"" +
+                        std::string(v) + "\"";
                 return false;
             }
             out.width = static_cast<int>(w);

@@ -24,12 +24,14 @@ std::vector<std::string> CheckContent(Runtime& runtime) {
     const std::filesystem::path& root = runtime.config().contentRoot;
     for (const char* required : {"menu", "Episode_1", "Episode_2"})
         if (!std::filesystem::exists(root / "scenes" / (std::string(required) + ".json")))
-            problems.push_back((root / "scenes").string() + ": the scene " + required + " is missing");
+            problems.push_back((root / "scenes").string() + ": the scene " + required +
+                               " is missing");
     for (const std::string& scene : Names(root / "scenes"))
         for (const auto& e : runtime.scenes().Check(scene)) problems.push_back(e.ToString());
     for (const std::string& prefab : Names(root / "prefabs"))
         for (const auto& e : runtime.scenes().CheckPrefab(prefab)) problems.push_back(e.ToString());
-    for (std::string& p : engine::services::CheckTranslations(root / "translations")) problems.push_back(std::move(p));
+    for (std::string& p : engine::services::CheckTranslations(root / "translations"))
+        problems.push_back(std::move(p));
     try {
         engine::services::LoadServiceSettings(root / "settings.json");
     } catch (const engine::services::SettingsError& e) {

@@ -14,30 +14,38 @@ bool ParseNumber(const std::string& text, double& out) {
 
 namespace {
 
-std::optional<std::string> Done() { return std::string(); }
+std::optional<std::string> Done() {
+    return std::string();
+}
 PlayRunner::Poll Immediately(std::string result) {
     return [result] { return std::optional<std::string>(result); };
 }
 
 std::string CheckNumber(const std::string& text, const char* what) {
     double v;
-    if (!ParseNumber(text, v) || v < 0) return std::string(what) + " must be a number of 0 or more, not \"" + text + "\"";
+    if (!ParseNumber(text, v) || v < 0)
+        return std::string(what) + " must be a number of 0 or more, not \"" + text + "\"";
     return "";
 }
 
 }  // namespace
 
-PlayRunner::PlayRunner(Runtime& runtime, double frameSeconds) : runtime_(runtime), frameSeconds_(frameSeconds) {
+PlayRunner::PlayRunner(Runtime& runtime, double frameSeconds)
+    : runtime_(runtime), frameSeconds_(frameSeconds) {
     AddBuiltins();
 }
 
-void PlayRunner::Add(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void PlayRunner::Add(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
 
 void PlayRunner::AddExpectation(const std::string& what, Command command) {
     expectations_[what] = std::move(command);
 }
 
-void PlayRunner::Frame() { runtime_.Frame(frameSeconds_); }
+void PlayRunner::Frame() {
+    runtime_.Frame(frameSeconds_);
+}
 
 const PlayRunner::Command* PlayRunner::Find(const ScriptLine& line, std::string& error) const {
     const std::map<std::string, Command>* table = &commands_;
@@ -55,7 +63,8 @@ const PlayRunner::Command* PlayRunner::Find(const ScriptLine& line, std::string&
     }
     auto it = table->find(name);
     if (it == table->end()) {
-        error = "unknown " + std::string(skip ? "expectation \"" : "command \"") + name + "\"; known:";
+        error =
+            "unknown " + std::string(skip ? "expectation \"" : "command \"") + name + "\"; known:";
         for (const auto& [n, c] : *table) error += " " + n;
         return nullptr;
     }
@@ -108,7 +117,9 @@ void PlayRunner::AddBuiltins() {
                       auto waited = std::make_shared<int>(0);
                       return [this, name, before, waited]() -> std::optional<std::string> {
                           if (runtime_.scenes().loadCount() != before) return Done();
-                          if ((*waited)++ > 1) return "scene " + name + " did not load (its problems are listed above)";
+                          if ((*waited)++ > 1)
+                              return "scene " + name +
+                                     " did not load (its problems are listed above)";
                           return std::nullopt;
                       };
                   }});
@@ -120,18 +131,20 @@ void PlayRunner::AddBuiltins() {
             return std::nullopt;
         };
     };
-    Add("wait", {"wait SECONDS", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[0], "SECONDS"); },
+    Add("wait", {"wait SECONDS", 1, 1,
+                 [](const ScriptLine& l) { return CheckNumber(l.args[0], "SECONDS"); },
                  [this, frameCounter](const ScriptLine& line) {
                      double seconds;
                      ParseNumber(line.args[0], seconds);
                      return frameCounter(std::lround(seconds / frameSeconds_));
                  }});
-    Add("frames", {"frames N", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[0], "N"); },
-                   [frameCounter](const ScriptLine& line) {
-                       double n;
-                       ParseNumber(line.args[0], n);
-                       return frameCounter(std::lround(n));
-                   }});
+    Add("frames",
+        {"frames N", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[0], "N"); },
+         [frameCounter](const ScriptLine& line) {
+             double n;
+             ParseNumber(line.args[0], n);
+             return frameCounter(std::lround(n));
+         }});
 
     AddExpectation("scene", {"expect scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) {
                                  const std::string& active = runtime_.scenes().activeSceneName();
@@ -140,7 +153,8 @@ void PlayRunner::AddBuiltins() {
                                                         : "the active scene is \"" + active + "\"");
                              }});
     AddExpectation("timescale",
-                   {"expect timescale VALUE", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+                   {"expect timescale VALUE", 1, 1,
+                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
                     [this](const ScriptLine& line) {
                         double want;
                         ParseNumber(line.args[1], want);
@@ -149,47 +163,51 @@ void PlayRunner::AddBuiltins() {
                                                ? ""
                                                : "the time scale is " + std::to_string(scale));
                     }});
-    AddExpectation("active",
-                   {"expect active PATH true|false", 2, 2,
-                    [](const ScriptLine& l) -> std::string {
-                        return l.args[2] == "true" || l.args[2] == "false" ? "" : "the last argument is true or false";
-                    },
-                    [this](const ScriptLine& line) {
-                        engine::GameObject* o = runtime_.world().FindPath(line.args[1]);
-                        if (!o) return Immediately("there is no object " + line.args[1]);
-                        bool want = line.args[2] == "true";
-                        return Immediately(o->activeInHierarchy() == want
-                                               ? ""
-                                               : line.args[1] + " is " + (want ? "not active" : "active"));
-                    }});
+    AddExpectation("active", {"expect active PATH true|false", 2, 2,
+                              [](const ScriptLine& l) -> std::string {
+                                  return l.args[2] == "true" || l.args[2] == "false"
+                                             ? ""
+                                             : "the last argument is true or false";
+                              },
+                              [this](const ScriptLine& line) {
+                                  engine::GameObject* o = runtime_.world().FindPath(line.args[1]);
+                                  if (!o) return Immediately("there is no object " + line.args[1]);
+                                  bool want = line.args[2] == "true";
+                                  return Immediately(o->activeInHierarchy() == want
+                                                         ? ""
+                                                         : line.args[1] + " is " +
+                                                               (want ? "not active" : "active"));
+                              }});
     // Looks for an analytics event after the one the previous `expect event` matched, so a script
     // can expect the same event twice.
-    AddExpectation("event",
-                   {"expect event NAME [PARAM=VALUE]", 1, 2,
-                    [](const ScriptLine& l) -> std::string {
-                        return l.args.size() < 3 || l.args[2].find('=') != std::string::npos
-                                   ? ""
-                                   : "the parameter is written PARAM=VALUE";
-                    },
-                    [this](const ScriptLine& line) {
-                        std::string name = line.args[1], param, value;
-                        bool withParam = line.args.size() > 2;
-                        if (withParam) {
-                            param = line.args[2].substr(0, line.args[2].find('='));
-                            value = line.args[2].substr(line.args[2].find('=') + 1);
-                        }
-                        std::vector<std::string> lines = runtime_.world().events().Lines();
-                        for (std::size_t i = eventCursor_; i < lines.size(); ++i) {
-                            auto j = nlohmann::json::parse(lines[i]);
-                            if (j.value("kind", "") != "analytics" || j.value("name", "") != name) continue;
-                            if (withParam && (j.value("param", "") != param || j.value("value", "") != value)) continue;
-                            eventCursor_ = i + 1;
-                            return Immediately("");
-                        }
-                        return Immediately("no analytics event " + name +
-                                           (withParam ? " with " + param + "=" + value : std::string()) +
-                                           " has been logged since the last one expected");
-                    }});
+    AddExpectation(
+        "event",
+        {"expect event NAME [PARAM=VALUE]", 1, 2,
+         [](const ScriptLine& l) -> std::string {
+             return l.args.size() < 3 || l.args[2].find('=') != std::string::npos
+                        ? ""
+                        : "the parameter is written PARAM=VALUE";
+         },
+         [this](const ScriptLine& line) {
+             std::string name = line.args[1], param, value;
+             bool withParam = line.args.size() > 2;
+             if (withParam) {
+                 param = line.args[2].substr(0, line.args[2].find('='));
+                 value = line.args[2].substr(line.args[2].find('=') + 1);
+             }
+             std::vector<std::string> lines = runtime_.world().events().Lines();
+             for (std::size_t i = eventCursor_; i < lines.size(); ++i) {
+                 auto j = nlohmann::json::parse(lines[i]);
+                 if (j.value("kind", "") != "analytics" || j.value("name", "") != name) continue;
+                 if (withParam && (j.value("param", "") != param || j.value("value", "") != value))
+                     continue;
+                 eventCursor_ = i + 1;
+                 return Immediately("");
+             }
+             return Immediately("no analytics event " + name +
+                                (withParam ? " with " + param + "=" + value : std::string()) +
+                                " has been logged since the last one expected");
+         }});
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@
 namespace app {
 
 class PlayRunner {
-public:
+  public:
     // Polled once per frame: nullopt while the command is still going, "" when it is done, else
     // what went wrong.
     using Poll = std::function<std::optional<std::string>()>;
@@ -41,7 +41,7 @@ public:
     Runtime& runtime() { return runtime_; }
     double frameSeconds() const { return frameSeconds_; }
 
-private:
+  private:
     const Command* Find(const ScriptLine& line, std::string& error) const;
     void AddBuiltins();
 

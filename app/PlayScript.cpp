@@ -5,7 +5,8 @@
 
 namespace app {
 
-bool ParsePlayScript(const std::string& text, const std::string& file, PlayScript& out, std::string& error) {
+bool ParsePlayScript(const std::string& text, const std::string& file, PlayScript& out,
+                     std::string& error) {
     out.file = file;
     out.lines.clear();
     std::istringstream in(text);

@@ -22,6 +22,7 @@ struct PlayScript {
 // Returns false with a message naming the file and line when the script cannot be read or has an
 // unclosed quote.
 bool ReadPlayScript(const std::string& path, PlayScript& out, std::string& error);
-bool ParsePlayScript(const std::string& text, const std::string& file, PlayScript& out, std::string& error);
+bool ParsePlayScript(const std::string& text, const std::string& file, PlayScript& out,
+                     std::string& error);
 
 }  // namespace app

@@ -17,7 +17,8 @@ namespace {
 engine::RenderSystem* OpenDisplay(Runtime& runtime, const Options& options, bool offscreen) {
     engine::gl::DeviceSettings settings;
     settings.offscreen = offscreen;
-    settings.api = options.gles ? engine::gl::GraphicsApi::OpenGLES30 : engine::gl::GraphicsApi::OpenGL33;
+    settings.api =
+        options.gles ? engine::gl::GraphicsApi::OpenGLES30 : engine::gl::GraphicsApi::OpenGL33;
     settings.title = "Vorgatha";
     settings.width = options.width;
     settings.height = options.height;
@@ -27,9 +28,11 @@ engine::RenderSystem* OpenDisplay(Runtime& runtime, const Options& options, bool
 bool LoadFirstScene(Runtime& runtime, const Options& options) {
     const std::string scene = options.scene.empty() ? "menu" : options.scene;
     if (runtime.scenes().LoadNow(scene)) return true;
-    std::fprintf(stderr, "vorgatha: the scene %s could not be loaded (see above); vorgatha --check-content lists "
-                         "every problem\n",
-                 scene.c_str());
+    std::fprintf(
+        stderr,
+        "vorgatha: the scene %s could not be loaded (see above); vorgatha --check-content lists "
+        "every problem\n",
+        scene.c_str());
     return false;
 }
 

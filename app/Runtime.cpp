@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -12,6 +15,9 @@ void RegisterTypes() {
     if (registered) return;
     registered = true;
     engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterAnimTypes();
+    game::RegisterGameTypes();
 }
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
@@ -27,8 +33,14 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     platform.systemLanguage = config_.systemLanguage;
     services_ = &world_->AddSystem<engine::services::PlatformServices>(*world_, platform);
     assets_ = &world_->AddSystem<engine::AssetLibrary>();
-    scenes_ = &world_->AddSystem<engine::SceneManager>(*world_, *assets_, config_.contentRoot);
+    // Sound comes before any scene loads, so sources that play when enabled find it.
+    engine::InstallAudio(
+        *world_, *assets_, config_.soundsDir,
+        config_.headless ? engine::AudioOutput::Null : engine::AudioOutput::OpenAl);
+    scenes_ = &world_->AddSystem<engine::SceneManager>(
+        *world_, *assets_, config_.sceneRoot.empty() ? config_.contentRoot : config_.sceneRoot);
     engine::InstallRenderScene(*world_, *assets_);
+    engine::InstallAnim(*world_, *assets_);
 }
 
 Runtime::~Runtime() = default;
@@ -49,8 +61,8 @@ void Runtime::Frame(double seconds, const std::function<void()>& draw) {
     world_->EndFrame();
 }
 
-std::filesystem::path FindContentRoot(const std::filesystem::path& executable, const std::string& override,
-                                      std::string& error) {
+std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
+                                      const std::string& override, std::string& error) {
     namespace fs = std::filesystem;
     auto isContent = [](const fs::path& p) { return fs::is_directory(p / "scenes"); };
     if (!override.empty()) {
@@ -61,7 +73,8 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& executable, c
     fs::path dir = executable.parent_path();
     for (fs::path candidate : {dir / "content", dir.parent_path() / "content"})
         if (isContent(candidate)) return candidate;
-    error = "no content folder beside " + executable.string() + "; run from the build, or give --content DIR";
+    error = "no content folder beside " + executable.string() +
+            "; run from the build, or give --content DIR";
     return {};
 }
 

@@ -20,6 +20,9 @@ namespace app {
 
 struct RuntimeConfig {
     std::filesystem::path contentRoot;
+    // Where scenes and prefabs come from, when not from contentRoot (tests load fixture scenes
+    // while the services read the game's settings and translations).
+    std::filesystem::path sceneRoot;
     std::filesystem::path soundsDir;
     // Resolved from --data-dir or the desktop's data folder, and created.
     std::filesystem::path dataDir;
@@ -29,7 +32,7 @@ struct RuntimeConfig {
 };
 
 class Runtime {
-public:
+  public:
     // Throws engine::services::SettingsError when content/settings.json is broken.
     explicit Runtime(RuntimeConfig config);
     ~Runtime();
@@ -51,7 +54,7 @@ public:
     // then the frame's end.
     void Frame(double seconds, const std::function<void()>& draw = {});
 
-private:
+  private:
     RuntimeConfig config_;
     // Declared before the world so that it outlives the renderer the world holds.
     std::unique_ptr<engine::gl::GraphicsDevice> device_;
@@ -66,8 +69,8 @@ void RegisterTypes();
 
 // The content folder: `override` when given, else content/ beside the binary or one folder up
 // (build/vorgatha finds the repository's content/). Empty with `error` set when there is none.
-std::filesystem::path FindContentRoot(const std::filesystem::path& executable, const std::string& override,
-                                      std::string& error);
+std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
+                                      const std::string& override, std::string& error);
 // The sounds rendered at build time: sounds/ beside the binary.
 std::filesystem::path FindSoundsDir(const std::filesystem::path& executable);
 

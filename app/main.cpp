@@ -46,7 +46,9 @@ int RunHeadless(app::Runtime& runtime, const app::Options& options) {
     return runner.Run(script);
 }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool HasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
 
     if (options.mode == app::Options::Mode::Window && !HasDisplay()) {
         std::fprintf(stderr,
-                     "vorgatha: no display to open a window on; use --headless --play FILE to play a script, "
+                     "vorgatha: no display to open a window on; use --headless --play FILE to play "
+                     "a script, "
                      "or --screenshot OUT.png to render a frame off-screen\n");
         return 1;
     }
@@ -80,8 +83,10 @@ int main(int argc, char** argv) {
     config.soundsDir = app::FindSoundsDir(exe);
     config.dataDir = engine::services::ResolveDataFolder(options.dataDir);
     if (config.dataDir.empty() || !engine::services::CreateDataFolder(config.dataDir)) {
-        std::fprintf(stderr, "vorgatha: cannot use the data folder %s; give a writable one with --data-dir DIR\n",
-                     config.dataDir.string().c_str());
+        std::fprintf(
+            stderr,
+            "vorgatha: cannot use the data folder %s; give a writable one with --data-dir DIR\n",
+            config.dataDir.string().c_str());
         return 2;
     }
     config.headless = options.mode != app::Options::Mode::Window;
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
     if (!options.eventsFile.empty()) {
         events = std::fopen(options.eventsFile.c_str(), "w");
         if (!events) {
-            std::fprintf(stderr, "vorgatha: cannot write the event log %s\n", options.eventsFile.c_str());
+            std::fprintf(stderr, "vorgatha: cannot write the event log %s\n",
+                         options.eventsFile.c_str());
             return 2;
         }
     } else if (options.mode == app::Options::Mode::Headless) {
@@ -111,11 +117,20 @@ int main(int argc, char** argv) {
         app::Runtime runtime(config);
         runtime.world().events().SetOutput(events);
         switch (options.mode) {
-            case app::Options::Mode::CheckContent: status = RunCheck(runtime); break;
-            case app::Options::Mode::Headless: status = RunHeadless(runtime, options); break;
-            case app::Options::Mode::Screenshot: status = app::RunScreenshot(runtime, options); break;
-            case app::Options::Mode::Window: status = app::RunWindow(runtime, options); break;
-            case app::Options::Mode::Help: break;
+            case app::Options::Mode::CheckContent:
+                status = RunCheck(runtime);
+                break;
+            case app::Options::Mode::Headless:
+                status = RunHeadless(runtime, options);
+                break;
+            case app::Options::Mode::Screenshot:
+                status = app::RunScreenshot(runtime, options);
+                break;
+            case app::Options::Mode::Window:
+                status = app::RunWindow(runtime, options);
+                break;
+            case app::Options::Mode::Help:
+                break;
         }
         runtime.world().events().SetOutput(nullptr);
     } catch (const engine::services::SettingsError& e) {

@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -38,10 +42,11 @@ constexpr double kFrame = 1.0 / 60.0;
 // Outside the anonymous namespace, so the compiler cannot prove the class has no subclasses and
 // turn the baseline's virtual call into a direct one: both loops then pay for the same calls.
 class Spinner : public engine::Component {
-public:
+  public:
     long ticks = 0;
 
-    // The same work as OnUpdate, callable from outside the world for the plain loop to compare with.
+    // The same work as OnUpdate, callable from outside the world for the plain loop to compare
+    // with.
     virtual void Poke() { ++ticks; }
 
     engine::Sequence Loop() {
@@ -51,7 +56,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void OnUpdate() override { ++ticks; }
 };
 
@@ -62,7 +67,8 @@ namespace {
 void BM_VirtualCallLoop(benchmark::State& state) {
     engine::World world(1);
     std::vector<Spinner*> spinners;
-    for (int i = 0; i < kObjects; ++i) spinners.push_back(world.CreateObject("o").AddComponent<Spinner>());
+    for (int i = 0; i < kObjects; ++i)
+        spinners.push_back(world.CreateObject("o").AddComponent<Spinner>());
     for (auto _ : state) {
         for (Spinner* s : spinners) s->Poke();
         benchmark::ClobberMemory();
@@ -86,7 +92,9 @@ BENCHMARK(BM_FrameDispatch);
 
 struct RawTask {
     struct promise_type {
-        RawTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        RawTask get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

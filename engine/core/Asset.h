@@ -11,7 +11,7 @@ namespace engine {
 
 template <class T>
 class AssetRef {
-public:
+  public:
     AssetRef() = default;
     explicit AssetRef(const char* label) : label_(label) {}
     AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {}
@@ -38,7 +38,7 @@ public:
 
     friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
 
-private:
+  private:
     std::shared_ptr<T> asset_;
     const char* label_ = nullptr;
 };

@@ -9,11 +9,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-void Component::OnUpdate() { world().StopDispatch(*this, &Component::wantsUpdate_); }
-void Component::OnLateUpdate() { world().StopDispatch(*this, &Component::wantsLateUpdate_); }
-void Component::OnPhysicsStep() { world().StopDispatch(*this, &Component::wantsPhysicsStep_); }
+void Component::OnUpdate() {
+    world().StopDispatch(*this, &Component::wantsUpdate_);
+}
+void Component::OnLateUpdate() {
+    world().StopDispatch(*this, &Component::wantsLateUpdate_);
+}
+void Component::OnPhysicsStep() {
+    world().StopDispatch(*this, &Component::wantsPhysicsStep_);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (attached())
@@ -33,11 +41,17 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return world().sequences().Start(std::move(sequence), *this);
 }
 
-void Component::StopSequence(SequenceHandle handle) { world().sequences().Stop(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+    world().sequences().Stop(handle);
+}
 
-void Component::StopAllSequences() { world().sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+    world().sequences().StopAll(*this);
+}
 
-bool Component::IsRunning(SequenceHandle handle) const { return world().sequences().IsRunning(handle); }
+bool Component::IsRunning(SequenceHandle handle) const {
+    return world().sequences().IsRunning(handle);
+}
 
 const ClassInfo* Component::classInfo() const {
     if (!classInfoLooked_) {
@@ -47,7 +61,9 @@ const ClassInfo* Component::classInfo() const {
     return classInfo_;
 }
 
-std::string Component::typeName() const { return TypeRegistry::Get().NameOf(std::type_index(typeid(*this))); }
+std::string Component::typeName() const {
+    return TypeRegistry::Get().NameOf(std::type_index(typeid(*this)));
+}
 
 void ComponentEvents::TriggerEnter(Component& c, GameObject& other) {
     c.world().Guard(&c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });

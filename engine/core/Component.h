@@ -29,7 +29,7 @@ class Transform;
 struct ClassInfo;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -53,7 +53,7 @@ public:
     const ClassInfo* classInfo() const;
     std::string typeName() const;
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -69,7 +69,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class SequenceRunner;
@@ -97,7 +97,7 @@ private:
 // Lets engine systems (physics, visibility) deliver their events to components through the same
 // guarded path the world uses, so a missing reference in a handler ends only that handler.
 class ComponentEvents {
-public:
+  public:
     static void TriggerEnter(Component& c, GameObject& other);
     static void TriggerStay(Component& c, GameObject& other);
     static void TriggerExit(Component& c, GameObject& other);

@@ -16,9 +16,9 @@
 namespace engine {
 
 class EventLog {
-public:
+  public:
     struct Stamp {
-        double time = 0;      // Scaled game time since start, in seconds.
+        double time = 0;  // Scaled game time since start, in seconds.
         std::uint64_t frame = 0;
     };
     using Clock = std::function<Stamp()>;
@@ -31,7 +31,8 @@ public:
     void SetClock(Clock clock);
 
     // Writes {"t":…,"frame":…,"kind":kind, …fields}. Fields keep the order they were given in.
-    void Write(std::string_view kind, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    void Write(std::string_view kind,
+               const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
     // Every line written so far, without the trailing newline.
     std::vector<std::string> Lines() const;
@@ -41,7 +42,7 @@ public:
 
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::FILE* out_ = nullptr;
     Clock clock_;

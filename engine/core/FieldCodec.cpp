@@ -6,15 +6,23 @@ namespace engine {
 
 std::string JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "nothing (null)";
-        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::null:
+            return "nothing (null)";
+        case nlohmann::json::value_t::boolean:
+            return "true or false";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a text \"" + j.get<std::string>() + "\"";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "something else";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a text \"" + j.get<std::string>() + "\"";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -36,10 +44,12 @@ ComponentSelector ParseComponentSelector(const std::string& text) {
     return s;
 }
 
-std::string ComponentTypeName(std::type_index type) { return TypeRegistry::Get().NameOf(type); }
+std::string ComponentTypeName(std::type_index type) {
+    return TypeRegistry::Get().NameOf(type);
+}
 
-Component* SelectComponent(GameObject& object, const ComponentSelector& selector, bool (*isT)(const Component&),
-                           std::string& error) {
+Component* SelectComponent(GameObject& object, const ComponentSelector& selector,
+                           bool (*isT)(const Component&), std::string& error) {
     const ClassInfo* wanted = nullptr;
     if (!selector.type.empty()) {
         wanted = TypeRegistry::Get().Find(selector.type);
@@ -92,8 +102,8 @@ bool ReadNumbers(const nlohmann::json& j, float* out, FieldReader& r) {
     }
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) {
-            r.Error("expected a list of " + std::to_string(N) + " numbers, item " + std::to_string(i) +
-                    " is " + JsonKindName(j[i]));
+            r.Error("expected a list of " + std::to_string(N) + " numbers, item " +
+                    std::to_string(i) + " is " + JsonKindName(j[i]));
             return false;
         }
         out[i] = j[i].get<float>();
@@ -122,9 +132,15 @@ void FieldCodec<Color>::Read(Color& out, const nlohmann::json& j, FieldReader& r
         // "#rrggbb" or "#rrggbbaa", as a designer copies it from a colour picker.
         std::string s = j.get<std::string>();
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (std::size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i]));
-        if (!ok) return r.Error("expected a colour as \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + s + "\"");
-        auto byte = [&](std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+        for (std::size_t i = 1; ok && i < s.size(); ++i)
+            ok = std::isxdigit(static_cast<unsigned char>(s[i]));
+        if (!ok)
+            return r.Error(
+                "expected a colour as \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + s +
+                "\"");
+        auto byte = [&](std::size_t at) {
+            return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f;
+        };
         out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return;
     }
@@ -156,14 +172,16 @@ bool ReadEnumValue(std::type_index type, const nlohmann::json& j, FieldReader& r
     }
     const long long* v = info->Find(j.get<std::string>());
     if (!v) {
-        r.Error("unknown " + info->name + " value \"" + j.get<std::string>() + "\"; use one of " + names);
+        r.Error("unknown " + info->name + " value \"" + j.get<std::string>() + "\"; use one of " +
+                names);
         return false;
     }
     out = *v;
     return true;
 }
 
-void FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const nlohmann::json& j, FieldReader& r) {
+void FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& out, const nlohmann::json& j,
+                                       FieldReader& r) {
     out.SetLabel(r.Label());
     if (j.is_null()) {
         out.Reset();

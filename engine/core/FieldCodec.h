@@ -108,7 +108,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return;
         }
         if (!j.is_string()) {
-            r.Error("expected the path of an object with a " + TypeName() + ", got " + JsonKindName(j));
+            r.Error("expected the path of an object with a " + TypeName() + ", got " +
+                    JsonKindName(j));
             return;
         }
         ComponentSelector selector = ParseComponentSelector(j.get<std::string>());
@@ -116,8 +117,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         r.Defer(selector.path, [target, selector](GameObject* object) -> std::string {
             std::string error;
             Component* c = SelectComponent(
-                *object, selector, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                error);
+                *object, selector,
+                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, error);
             if (!c) return error;
             *target = static_cast<T*>(c);
             return "";

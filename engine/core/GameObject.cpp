@@ -13,7 +13,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void GameObject::SetActive(bool active) {
     if (attached())
@@ -51,7 +53,8 @@ GameObject* GameObject::Find(std::string_view relativePath) const {
     while (!relativePath.empty()) {
         std::size_t slash = relativePath.find('/');
         std::string_view part = relativePath.substr(0, slash);
-        relativePath = slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
+        relativePath =
+            slash == std::string_view::npos ? std::string_view() : relativePath.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             current = current->parent_;

@@ -16,7 +16,7 @@ namespace engine {
 class Component;
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -85,7 +85,7 @@ public:
 
     bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class World;
 
     std::string name_;

@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> text(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && text ? std::string(text.get()) : std::string(name);
 }
 }  // namespace
@@ -48,7 +48,11 @@ void HandleTable::Remove(Id id) {
     free_.push_back(id.index);
 }
 
-HandleTable* HandleTableOf(const Object* object) { return object->handleTable(); }
-HandleTable::Id HandleIdOf(const Object* object) { return object->handleId(); }
+HandleTable* HandleTableOf(const Object* object) {
+    return object->handleTable();
+}
+HandleTable::Id HandleIdOf(const Object* object) {
+    return object->handleId();
+}
 
 }  // namespace engine

@@ -18,19 +18,19 @@ namespace engine {
 class Object;
 
 class MissingReference : public std::exception {
-public:
+  public:
     MissingReference(const char* label, const char* targetType);
     const char* what() const noexcept override { return message_.c_str(); }
     // The name of the field or variable that was empty, or "" when it carries none.
     std::string_view label() const { return label_ ? label_ : ""; }
 
-private:
+  private:
     const char* label_;
     std::string message_;
 };
 
 class HandleTable {
-public:
+  public:
     struct Id {
         std::uint32_t index = 0;
         std::uint32_t generation = 0;  // 0 is never a live generation
@@ -46,7 +46,7 @@ public:
     }
     std::size_t LiveCount() const { return slots_.size() - free_.size(); }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 0;
@@ -62,7 +62,7 @@ HandleTable::Id HandleIdOf(const Object* object);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     // A label names the field in the debug line written when the reference is found empty.
     explicit Ref(const char* label) : label_(label) {}
@@ -111,7 +111,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     static const char* TypeName() { return typeid(T).name(); }
     void Assign(T* object) {
         if (object) {

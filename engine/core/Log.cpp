@@ -6,10 +6,14 @@ namespace engine {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "unknown";
 }
@@ -60,6 +64,8 @@ QuietLog::QuietLog() {
     logger.stderrEnabled_ = false;
 }
 
-QuietLog::~QuietLog() { Logger::Get().SetStderrEnabled(previous_); }
+QuietLog::~QuietLog() {
+    Logger::Get().SetStderrEnabled(previous_);
+}
 
 }  // namespace engine

@@ -28,7 +28,7 @@ struct LogLine {
 };
 
 class Logger {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
     using SinkId = int;
 
@@ -49,7 +49,7 @@ public:
     // Sinks run under the logger's lock, in the order they were added: a sink must not log.
     void Write(LogLevel level, LogSource source, std::string_view text);
 
-private:
+  private:
     friend class QuietLog;
     Logger();
 
@@ -62,35 +62,40 @@ private:
 
 template <class... Args>
 void LogDebug(fmt::format_string<Args...> f, Args&&... args) {
-    Logger::Get().Write(LogLevel::Debug, LogSource::Engine, fmt::format(f, std::forward<Args>(args)...));
+    Logger::Get().Write(LogLevel::Debug, LogSource::Engine,
+                        fmt::format(f, std::forward<Args>(args)...));
 }
 template <class... Args>
 void LogInfo(fmt::format_string<Args...> f, Args&&... args) {
-    Logger::Get().Write(LogLevel::Info, LogSource::Engine, fmt::format(f, std::forward<Args>(args)...));
+    Logger::Get().Write(LogLevel::Info, LogSource::Engine,
+                        fmt::format(f, std::forward<Args>(args)...));
 }
 template <class... Args>
 void LogWarning(fmt::format_string<Args...> f, Args&&... args) {
-    Logger::Get().Write(LogLevel::Warning, LogSource::Engine, fmt::format(f, std::forward<Args>(args)...));
+    Logger::Get().Write(LogLevel::Warning, LogSource::Engine,
+                        fmt::format(f, std::forward<Args>(args)...));
 }
 template <class... Args>
 void LogError(fmt::format_string<Args...> f, Args&&... args) {
-    Logger::Get().Write(LogLevel::Error, LogSource::Engine, fmt::format(f, std::forward<Args>(args)...));
+    Logger::Get().Write(LogLevel::Error, LogSource::Engine,
+                        fmt::format(f, std::forward<Args>(args)...));
 }
 // A debug line of the game's own (see LogSource).
 template <class... Args>
 void LogGame(fmt::format_string<Args...> f, Args&&... args) {
-    Logger::Get().Write(LogLevel::Debug, LogSource::Game, fmt::format(f, std::forward<Args>(args)...));
+    Logger::Get().Write(LogLevel::Debug, LogSource::Game,
+                        fmt::format(f, std::forward<Args>(args)...));
 }
 
 // Silences standard error for the lifetime of the guard; for tests that provoke errors.
 class QuietLog {
-public:
+  public:
     QuietLog();
     ~QuietLog();
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 
-private:
+  private:
     bool previous_;
 };
 

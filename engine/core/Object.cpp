@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Object::~Object() { ReleaseHandle(); }
+Object::~Object() {
+    ReleaseHandle();
+}
 
-HandleTable* Object::handleTable() const { return world_ ? &world_->handles() : nullptr; }
+HandleTable* Object::handleTable() const {
+    return world_ ? &world_->handles() : nullptr;
+}
 
 void Object::AttachTo(World& world) {
     world_ = &world;

@@ -9,7 +9,7 @@ namespace engine {
 class World;
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -21,13 +21,13 @@ public:
     HandleTable* handleTable() const;
     HandleTable::Id handleId() const { return id_; }
 
-protected:
+  protected:
     // Called by the engine when the object enters a world; registers its handle.
     void AttachTo(World& world);
     // Called by the engine when the object is destroyed; every Ref to it reads empty afterwards.
     void ReleaseHandle();
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     World* world_ = nullptr;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed);
     static std::uint64_t SeedFromClock();
 
@@ -23,7 +23,7 @@ public:
     // Uniform in [min, max), upper bound excluded; min when max <= min.
     int Range(int min, int max);
 
-private:
+  private:
     std::uint64_t seed_;
     std::uint64_t s_[4];
 };

@@ -22,7 +22,7 @@ struct ScheduleHandle {
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(World& world) : world_(world) {}
 
     ScheduleHandle After(double delay, std::function<void()> call, Component* owner = nullptr,
@@ -38,7 +38,7 @@ public:
 
     void Run();
 
-private:
+  private:
     struct Entry {
         std::function<void()> call;
         Ref<Component> owner;

@@ -24,7 +24,7 @@ class SequenceRunner;
 enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Unscaled, EndOfFrame };
 
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type {
         // The runner's bookkeeping lives in the frame itself, so a resume touches no memory that
         // the coroutine does not touch anyway.
@@ -67,7 +67,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Sequence(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -89,11 +89,19 @@ struct WaitAwaiter {
 };
 
 // Seconds of scaled game time: stands still while the time scale is 0.
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::Scaled, seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::Scaled, seconds};
+}
 // Seconds of real time: runs on while the game is paused.
-inline WaitAwaiter WaitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter WaitUnscaled(double seconds) {
+    return {WaitKind::Unscaled, seconds};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 // After the frame has been drawn.
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace {
 
 // Coroutine frames of the same size class are recycled. Sequences live on the main thread only.
 class FramePool {
-public:
+  public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 64;  // Frames up to 4 KiB are pooled.
 
@@ -25,7 +25,7 @@ public:
             list.pop_back();
             return p;
         }
-        return ::operator new(c * kGranule);
+        return ::operator new(c* kGranule);
     }
     void Free(void* p, std::size_t size) {
         std::size_t c = ClassOf(size);
@@ -36,7 +36,7 @@ public:
         lists_[c].push_back(p);
     }
 
-private:
+  private:
     static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
     std::array<std::vector<void*>, kClasses> lists_;
 };
@@ -51,8 +51,12 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
-void* Sequence::promise_type::operator new(std::size_t size) { return Pool().Allocate(size); }
-void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept { Pool().Free(p, size); }
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return Pool().Allocate(size);
+}
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    Pool().Free(p, size);
+}
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const {
     auto& promise = h.promise();
@@ -82,7 +86,8 @@ SequenceHandle SequenceRunner::Start(Sequence sequence, Component& owner) {
     slot.prevOfOwner = -1;
     slot.nextOfOwner = owner.firstSequence_;
     if (owner.firstSequence_ >= 0)
-        slots_[static_cast<std::size_t>(owner.firstSequence_)].prevOfOwner = static_cast<std::int32_t>(index);
+        slots_[static_cast<std::size_t>(owner.firstSequence_)].prevOfOwner =
+            static_cast<std::int32_t>(index);
     owner.firstSequence_ = static_cast<std::int32_t>(index);
 
     auto& promise = h.promise();
@@ -138,10 +143,14 @@ bool SequenceRunner::Due(const Sequence::promise_type& p, bool endOfFrame) const
     const Time& time = world_.time();
     if (p.frame >= time.frameCount) return false;
     switch (p.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Scaled: return time.time >= p.until - kTimeEpsilon;
-        case WaitKind::Unscaled: return time.unscaledTime >= p.until - kTimeEpsilon;
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Scaled:
+            return time.time >= p.until - kTimeEpsilon;
+        case WaitKind::Unscaled:
+            return time.unscaledTime >= p.until - kTimeEpsilon;
+        default:
+            return false;
     }
 }
 
@@ -167,7 +176,8 @@ void SequenceRunner::Finish(std::uint32_t index) {
         slots_[static_cast<std::size_t>(slot.prevOfOwner)].nextOfOwner = slot.nextOfOwner;
     else
         owner->firstSequence_ = slot.nextOfOwner;
-    if (slot.nextOfOwner >= 0) slots_[static_cast<std::size_t>(slot.nextOfOwner)].prevOfOwner = slot.prevOfOwner;
+    if (slot.nextOfOwner >= 0)
+        slots_[static_cast<std::size_t>(slot.nextOfOwner)].prevOfOwner = slot.prevOfOwner;
     slot.prevOfOwner = slot.nextOfOwner = -1;
     slot.live = false;
     slot.handle = {};
@@ -204,7 +214,11 @@ void SequenceRunner::Compact() {
     order_.resize(out);
 }
 
-void SequenceRunner::ResumeFrame() { RunPass(false); }
-void SequenceRunner::ResumeEndOfFrame() { RunPass(true); }
+void SequenceRunner::ResumeFrame() {
+    RunPass(false);
+}
+void SequenceRunner::ResumeEndOfFrame() {
+    RunPass(true);
+}
 
 }  // namespace engine

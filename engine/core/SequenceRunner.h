@@ -13,7 +13,7 @@ class Component;
 class World;
 
 class SequenceRunner {
-public:
+  public:
     explicit SequenceRunner(World& world) : world_(world) {}
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner&) = delete;
@@ -35,7 +35,7 @@ public:
     // Called by the awaitables.
     void SetWait(Sequence::promise_type& promise, WaitKind kind, double seconds) const;
 
-private:
+  private:
     struct Slot {
         Sequence::Handle handle;
         Component* owner = nullptr;

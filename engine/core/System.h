@@ -13,7 +13,7 @@ namespace engine {
 class World;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void OnFrameStart(World& world) { (void)world; }
     virtual void OnFixedStep(World& world) { (void)world; }

@@ -27,7 +27,8 @@ glm::quat QuatFromEuler(const glm::vec3& degrees) {
 }
 
 glm::vec3 EulerFromQuat(const glm::quat& q) {
-    // R = Ry * Rx * Rz; read the angles back from the rotation matrix (glm is column-major, m[c][r]).
+    // R = Ry * Rx * Rz; read the angles back from the rotation matrix (glm is column-major,
+    // m[c][r]).
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     float m12 = m[2][1];
     float x, y, z;
@@ -36,7 +37,8 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Looking straight up or down: yaw and roll turn about the same axis, so give it all to yaw.
+        // Looking straight up or down: yaw and roll turn about the same axis, so give it all to
+        // yaw.
         x = m12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
@@ -85,8 +87,8 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
         const Transform* parent = parentTransform();
         world_ = parent ? parent->localToWorld() * local : local;
         dirty_ = false;
@@ -94,11 +96,14 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation_;
-    for (const Transform* p = parentTransform(); p; p = p->parentTransform()) q = p->localRotation_ * q;
+    for (const Transform* p = parentTransform(); p; p = p->parentTransform())
+        q = p->localRotation_ * q;
     return q;
 }
 

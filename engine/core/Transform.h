@@ -16,7 +16,7 @@ glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -59,7 +59,7 @@ public:
     // transforms (physics bodies, audio sources) compare it to skip work.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

@@ -12,20 +12,29 @@ namespace engine {
 
 float ApplyEase(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1.0f;
             return u * u * u + 1.0f;
         }
         case Ease::InOutCubic:
-            return t < 0.5f ? 4.0f * t * t * t : (t - 1.0f) * (2.0f * t - 2.0f) * (2.0f * t - 2.0f) + 1.0f;
-        case Ease::InSine: return 1.0f - std::cos(t * glm::half_pi<float>());
-        case Ease::OutSine: return std::sin(t * glm::half_pi<float>());
-        case Ease::InOutSine: return -0.5f * (std::cos(glm::pi<float>() * t) - 1.0f);
+            return t < 0.5f ? 4.0f * t * t * t
+                            : (t - 1.0f) * (2.0f * t - 2.0f) * (2.0f * t - 2.0f) + 1.0f;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * glm::half_pi<float>());
+        case Ease::OutSine:
+            return std::sin(t * glm::half_pi<float>());
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(glm::pi<float>() * t) - 1.0f);
     }
     return t;
 }
@@ -68,7 +77,8 @@ const TweenService::Tween* TweenService::Find(std::uint64_t id) const {
     return const_cast<TweenService*>(this)->Find(id);
 }
 
-TweenService::Builder TweenService::Add(Object& target, std::function<std::function<void(float)>(bool)> start,
+TweenService::Builder TweenService::Add(Object& target,
+                                        std::function<std::function<void(float)>(bool)> start,
                                         double duration) {
     Tween t;
     t.id = nextId_++;
@@ -81,13 +91,16 @@ TweenService::Builder TweenService::Add(Object& target, std::function<std::funct
 }
 
 TweenService::Builder TweenService::Float(Object& target, std::function<float()> get,
-                                          std::function<void(float)> set, float to, double duration) {
+                                          std::function<void(float)> set, float to,
+                                          double duration) {
     return Add(
         target,
-        [get = std::move(get), set = std::move(set), to](bool snapping) -> std::function<void(float)> {
+        [get = std::move(get), set = std::move(set),
+         to](bool snapping) -> std::function<void(float)> {
             float from = get();
             return [from, to, set, snapping](float p) {
-                float v = from + (to - from) * p;
+                // The end is written exactly: from + (to - from) can miss `to` by a rounding step.
+                float v = p == 1.0f ? to : from + (to - from) * p;
                 set(snapping ? std::round(v) : v);
             };
         },
@@ -95,21 +108,23 @@ TweenService::Builder TweenService::Float(Object& target, std::function<float()>
 }
 
 TweenService::Builder TweenService::Vector(Object& target, std::function<glm::vec3()> get,
-                                           std::function<void(const glm::vec3&)> set, const glm::vec3& to,
-                                           double duration) {
+                                           std::function<void(const glm::vec3&)> set,
+                                           const glm::vec3& to, double duration) {
     return Add(
         target,
-        [get = std::move(get), set = std::move(set), to](bool snapping) -> std::function<void(float)> {
+        [get = std::move(get), set = std::move(set),
+         to](bool snapping) -> std::function<void(float)> {
             glm::vec3 from = get();
             return [from, to, set, snapping](float p) {
-                glm::vec3 v = from + (to - from) * p;
+                glm::vec3 v = p == 1.0f ? to : from + (to - from) * p;
                 set(snapping ? glm::round(v) : v);
             };
         },
         duration);
 }
 
-TweenService::Builder TweenService::LocalMove(GameObject& object, const glm::vec3& to, double duration) {
+TweenService::Builder TweenService::LocalMove(GameObject& object, const glm::vec3& to,
+                                              double duration) {
     Ref<GameObject> o = &object;
     return Vector(
         object, [o] { return o->transform().localPosition(); },
@@ -182,7 +197,9 @@ bool TweenService::IsTweening(const Object& target) const {
                        [&](const Tween& t) { return t.live && t.target.get() == &target; });
 }
 
-bool TweenService::IsActive(TweenHandle handle) const { return Find(handle.id) != nullptr; }
+bool TweenService::IsActive(TweenHandle handle) const {
+    return Find(handle.id) != nullptr;
+}
 
 std::size_t TweenService::ActiveCount() const {
     return static_cast<std::size_t>(

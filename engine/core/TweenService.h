@@ -40,10 +40,10 @@ struct TweenHandle {
 };
 
 class TweenService {
-public:
+  public:
     // Configures the tween just made; use it in the same statement.
     class Builder {
-    public:
+      public:
         Builder& Delay(double seconds);
         Builder& SetEase(Ease ease);
         Builder& Loops(int count, LoopType type = LoopType::Restart);
@@ -55,7 +55,7 @@ public:
         TweenHandle handle() const { return {id_}; }
         operator TweenHandle() const { return handle(); }
 
-    private:
+      private:
         friend class TweenService;
         Builder(TweenService& service, std::uint64_t id) : service_(&service), id_(id) {}
         TweenService* service_;
@@ -64,10 +64,10 @@ public:
 
     explicit TweenService(World& world) : world_(world) {}
 
-    Builder Float(Object& target, std::function<float()> get, std::function<void(float)> set, float to,
-                  double duration);
-    Builder Vector(Object& target, std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
-                   const glm::vec3& to, double duration);
+    Builder Float(Object& target, std::function<float()> get, std::function<void(float)> set,
+                  float to, double duration);
+    Builder Vector(Object& target, std::function<glm::vec3()> get,
+                   std::function<void(const glm::vec3&)> set, const glm::vec3& to, double duration);
 
     // Transform tweens; their target is the game object.
     Builder LocalMove(GameObject& object, const glm::vec3& to, double duration);
@@ -91,7 +91,7 @@ public:
 
     void Update(double scaledDelta, double unscaledDelta);
 
-private:
+  private:
     struct Tween {
         std::uint64_t id = 0;
         Ref<Object> target;
@@ -113,7 +113,8 @@ private:
         bool live = true;
     };
 
-    Builder Add(Object& target, std::function<std::function<void(float)>(bool)> start, double duration);
+    Builder Add(Object& target, std::function<std::function<void(float)>(bool)> start,
+                double duration);
     Tween* Find(std::uint64_t id);
     const Tween* Find(std::uint64_t id) const;
     void Step(std::size_t index, double delta);

@@ -8,12 +8,18 @@ namespace engine {
 
 std::string_view ParamKindName(ParamKind kind) {
     switch (kind) {
-        case ParamKind::None: return "nothing";
-        case ParamKind::Bool: return "a bool";
-        case ParamKind::Int: return "a whole number";
-        case ParamKind::Float: return "a number";
-        case ParamKind::Text: return "a text";
-        case ParamKind::Asset: return "an asset";
+        case ParamKind::None:
+            return "nothing";
+        case ParamKind::Bool:
+            return "a bool";
+        case ParamKind::Int:
+            return "a whole number";
+        case ParamKind::Float:
+            return "a number";
+        case ParamKind::Text:
+            return "a text";
+        case ParamKind::Asset:
+            return "an asset";
     }
     return "?";
 }
@@ -77,8 +83,8 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 std::string TypeRegistry::NameOf(std::type_index type) const {
     if (const ClassInfo* info = Find(type)) return info->name;
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> text(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && text ? std::string(text.get()) : std::string(type.name());
 }
 

@@ -46,7 +46,7 @@ struct OpInfo {
 
 // The loader's side of reading one field: where errors go, how references and assets are found.
 class FieldReader {
-public:
+  public:
     virtual ~FieldReader() = default;
     virtual void Error(std::string message) = 0;
     // Resolves an object path once the whole file has been read. `assign` returns "" on success,
@@ -88,7 +88,7 @@ template <class C>
 class ClassBuilder;
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
 
     template <class C>
@@ -96,7 +96,8 @@ public:
     template <class E>
     void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
         EnumInfo info{std::move(name), {}};
-        for (auto& [n, v] : values) info.values.emplace_back(std::move(n), static_cast<long long>(v));
+        for (auto& [n, v] : values)
+            info.values.emplace_back(std::move(n), static_cast<long long>(v));
         enums_[std::type_index(typeid(E))] = std::move(info);
     }
 
@@ -107,7 +108,7 @@ public:
     std::string NameOf(std::type_index type) const;
     std::vector<const ClassInfo*> Classes() const;
 
-private:
+  private:
     template <class C>
     friend class ClassBuilder;
     ClassInfo& Make(std::string name, std::type_index type);
@@ -161,7 +162,7 @@ struct OpParam<AssetRef<T>> {
 
 template <class C>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class B>
@@ -193,13 +194,14 @@ public:
     ClassBuilder& Op(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, C>);
         using P = std::remove_cvref_t<A>;
-        info_.ops.push_back({name, OpParam<P>::kind, typeid(typename OpParam<P>::Asset), [fn](Component& c, const OpArg& a) {
+        info_.ops.push_back({name, OpParam<P>::kind, typeid(typename OpParam<P>::Asset),
+                             [fn](Component& c, const OpArg& a) {
                                  (static_cast<C&>(c).*fn)(OpParam<P>::From(a));
                              }});
         return *this;
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-World::World(std::uint64_t seed) : random_(seed), sequences_(*this), scheduler_(*this), tweens_(*this) {
+World::World(std::uint64_t seed)
+    : random_(seed), sequences_(*this), scheduler_(*this), tweens_(*this) {
     events_.SetClock([this] { return EventLog::Stamp{time_.time, time_.frameCount}; });
 }
 
@@ -177,7 +178,9 @@ void World::Unregister(Component& c) {
 void World::SetComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
-    if (!c.gameObject_ || !c.gameObject_->inScene_ || !c.gameObject_->activeInHierarchy_ || !c.created_) return;
+    if (!c.gameObject_ || !c.gameObject_->inScene_ || !c.gameObject_->activeInHierarchy_ ||
+        !c.created_)
+        return;
     if (enabled && !c.live_)
         GoLive(c);
     else if (!enabled && c.live_)
@@ -202,7 +205,8 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
         return;
     }
     if (parent && parent->inScene_ != object.inScene_) {
-        LogError("cannot put {} under {}: one of them is still being loaded", object.Path(), parent->Path());
+        LogError("cannot put {} under {}: one of them is still being loaded", object.Path(),
+                 parent->Path());
         return;
     }
     const glm::vec3 worldPosition = object.transform_.position();
@@ -220,8 +224,10 @@ void World::Reparent(GameObject& object, GameObject* parent, bool worldPositionS
     Transform& t = object.transform_;
     if (worldPositionStays) {
         const Transform* p = parent ? &parent->transform_ : nullptr;
-        t.localPosition_ = p ? glm::vec3(p->worldToLocal() * glm::vec4(worldPosition, 1.0f)) : worldPosition;
-        t.localRotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * worldRotation) : worldRotation;
+        t.localPosition_ =
+            p ? glm::vec3(p->worldToLocal() * glm::vec4(worldPosition, 1.0f)) : worldPosition;
+        t.localRotation_ =
+            p ? glm::normalize(glm::inverse(p->rotation()) * worldRotation) : worldRotation;
         t.localScale_ = worldScale / (p ? p->lossyScale() : glm::vec3(1.0f));
         t.eulerHintValid_ = false;
     }
@@ -241,7 +247,8 @@ void World::AttachStaged(GameObject& parent, std::unique_ptr<GameObject> child) 
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == list.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
@@ -330,7 +337,8 @@ GameObject* World::FindPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return nullptr;
     std::string_view first = path.substr(0, path.find('/'));
-    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
+    std::string_view rest =
+        first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
     for (const auto& root : roots_) {
         if (root->name() != first) continue;
         if (rest.empty()) return root.get();
@@ -478,7 +486,8 @@ void World::EndFrame() {
 
 // --- Reporting --------------------------------------------------------------------------------
 
-void World::ReportException(const Component* component, const char* step, std::exception_ptr error) {
+void World::ReportException(const Component* component, const char* step,
+                            std::exception_ptr error) {
     std::string where;
     if (component) {
         where = component->typeName();
@@ -489,7 +498,8 @@ void World::ReportException(const Component* component, const char* step, std::e
     try {
         std::rethrow_exception(error);
     } catch (const MissingReference& e) {
-        std::string field = e.label().empty() ? std::string("a reference") : "field " + std::string(e.label());
+        std::string field =
+            e.label().empty() ? std::string("a reference") : "field " + std::string(e.label());
         LogGame("missing reference: {}, {} is empty; {} ended", where, field, step);
     } catch (const std::exception& e) {
         LogError("{} failed in {}: {}", where, step, e.what());

@@ -28,7 +28,7 @@
 namespace engine {
 
 class World {
-public:
+  public:
     explicit World(std::uint64_t seed = Random::SeedFromClock());
     ~World();
     World(const World&) = delete;
@@ -128,7 +128,7 @@ public:
     }
     void ReportException(const Component* component, const char* step, std::exception_ptr error);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class ComponentEvents;

@@ -23,7 +23,8 @@ const AssetLibrary::Kind* AssetLibrary::FindKind(std::type_index type) const {
     return nullptr;
 }
 
-std::shared_ptr<void> AssetLibrary::Find(std::type_index type, const std::string& name, std::string& error) {
+std::shared_ptr<void> AssetLibrary::Find(std::type_index type, const std::string& name,
+                                         std::string& error) {
     if (auto it = scene_.find(type); it != scene_.end())
         if (auto a = it->second.find(name); a != it->second.end()) return a->second;
     if (auto it = loaded_.find(type); it != loaded_.end())
@@ -34,7 +35,8 @@ std::shared_ptr<void> AssetLibrary::Find(std::type_index type, const std::string
         return nullptr;
     }
     if (!kind->load) {
-        error = "no " + kind->name + " named \"" + name + "\" is defined in the scene's \"assets\" section";
+        error = "no " + kind->name + " named \"" + name +
+                "\" is defined in the scene's \"assets\" section";
         return nullptr;
     }
     std::shared_ptr<void> asset = kind->load(name, error);
@@ -43,7 +45,8 @@ std::shared_ptr<void> AssetLibrary::Find(std::type_index type, const std::string
 }
 
 void AssetLibrary::SetSceneAssets(
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> assets) {
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>>
+        assets) {
     scene_ = std::move(assets);
 }
 

@@ -20,12 +20,13 @@
 namespace engine {
 
 class AssetLibrary : public System {
-public:
+  public:
     struct Kind {
         std::string name;  // As written in a scene's "assets" section: "Material", "AnimationClip".
         std::type_index type = typeid(void);
         // Builds an asset from its definition in a scene; reports problems through `error`.
-        std::function<std::shared_ptr<void>(const nlohmann::json& definition, std::string& error)> define;
+        std::function<std::shared_ptr<void>(const nlohmann::json& definition, std::string& error)>
+            define;
         // Loads an asset by name from content (sounds from the build's sound folder); null if the
         // kind has no files.
         std::function<std::shared_ptr<void>(const std::string& name, std::string& error)> load;
@@ -40,13 +41,16 @@ public:
 
     // The assets a scene defines, made while it loads; the next scene's replace them (components
     // that use them keep their own references).
-    void SetSceneAssets(std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>>
-                            assets);
+    void SetSceneAssets(
+        std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>>
+            assets);
 
-private:
+  private:
     std::vector<Kind> kinds_;
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> scene_;
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> loaded_;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>>
+        scene_;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>>
+        loaded_;
 };
 
 }  // namespace engine

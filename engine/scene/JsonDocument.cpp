@@ -12,12 +12,14 @@ namespace {
 // Hands the parser one character at a time (no get area), counting lines as they are consumed,
 // so the parser callback knows which line it is on.
 class LineCountingBuffer : public std::streambuf {
-public:
+  public:
     LineCountingBuffer(const char* begin, const char* end) : p_(begin), end_(end) {}
     int line() const { return line_; }
 
-protected:
-    int_type underflow() override { return p_ < end_ ? traits_type::to_int_type(*p_) : traits_type::eof(); }
+  protected:
+    int_type underflow() override {
+        return p_ < end_ ? traits_type::to_int_type(*p_) : traits_type::eof();
+    }
     int_type uflow() override {
         if (p_ >= end_) return traits_type::eof();
         char c = *p_++;
@@ -25,7 +27,7 @@ protected:
         return traits_type::to_int_type(c);
     }
 
-private:
+  private:
     const char* p_;
     const char* end_;
     int line_ = 1;
@@ -62,8 +64,8 @@ int JsonDocument::LineOf(const std::string& pointer) const {
     }
 }
 
-bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDocument& out, std::string& error,
-                       int& errorLine) {
+bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDocument& out,
+                       std::string& error, int& errorLine) {
     errorLine = 0;
     out.file = file;
     out.lines.clear();
@@ -97,13 +99,17 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
             }
             case Event::key:
                 stack.back().key = parsed.get<std::string>();
-                out.lines.emplace(stack.back().pointer + "/" + JsonPointerEscape(stack.back().key), buffer.line());
+                out.lines.emplace(stack.back().pointer + "/" + JsonPointerEscape(stack.back().key),
+                                  buffer.line());
                 break;
             case Event::value:
-                if (!stack.empty() && stack.back().array) out.lines.emplace(valuePointer(), buffer.line());
+                if (!stack.empty() && stack.back().array)
+                    out.lines.emplace(valuePointer(), buffer.line());
                 break;
             case Event::object_end:
-            case Event::array_end: stack.pop_back(); break;
+            case Event::array_end:
+                stack.pop_back();
+                break;
         }
         return true;
     };
@@ -118,7 +124,8 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
     return true;
 }
 
-bool ReadJsonDocument(const std::string& path, JsonDocument& out, std::string& error, int& errorLine) {
+bool ReadJsonDocument(const std::string& path, JsonDocument& out, std::string& error,
+                      int& errorLine) {
     errorLine = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -19,11 +19,12 @@ struct JsonDocument {
     int LineOf(const std::string& pointer) const;
 };
 
-// Reads and parses; on failure returns false with `error` saying what is wrong and `errorLine` where
-// (0 when the file could not be read at all).
-bool ReadJsonDocument(const std::string& path, JsonDocument& out, std::string& error, int& errorLine);
-bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDocument& out, std::string& error,
-                       int& errorLine);
+// Reads and parses; on failure returns false with `error` saying what is wrong and `errorLine`
+// where (0 when the file could not be read at all).
+bool ReadJsonDocument(const std::string& path, JsonDocument& out, std::string& error,
+                      int& errorLine);
+bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDocument& out,
+                       std::string& error, int& errorLine);
 
 std::string JsonPointerEscape(const std::string& key);
 

@@ -10,15 +10,21 @@
 namespace engine {
 
 class SceneBuilder::Reader : public FieldReader {
-public:
-    Reader(SceneBuilder& builder, GameObject& holder, const FieldDesc& field, std::string objectPath,
-           std::string fieldName)
-        : builder_(builder), holder_(holder), field_(field), objectPath_(std::move(objectPath)),
+  public:
+    Reader(SceneBuilder& builder, GameObject& holder, const FieldDesc& field,
+           std::string objectPath, std::string fieldName)
+        : builder_(builder),
+          holder_(holder),
+          field_(field),
+          objectPath_(std::move(objectPath)),
           fieldName_(std::move(fieldName)) {}
 
-    void Error(std::string message) override { builder_.Error(field_.where, objectPath_, fieldName_, std::move(message)); }
+    void Error(std::string message) override {
+        builder_.Error(field_.where, objectPath_, fieldName_, std::move(message));
+    }
     void Defer(std::string path, std::function<std::string(GameObject*)> assign) override {
-        builder_.deferred_.push_back({&holder_, std::move(path), std::move(assign), field_.where, objectPath_, fieldName_});
+        builder_.deferred_.push_back(
+            {&holder_, std::move(path), std::move(assign), field_.where, objectPath_, fieldName_});
     }
     std::shared_ptr<void> FindAsset(std::type_index type, std::string_view name) override {
         std::string error;
@@ -29,7 +35,7 @@ public:
     const char* Label() const override { return label_; }
     void SetLabel(const char* label) { label_ = label; }
 
-private:
+  private:
     SceneBuilder& builder_;
     GameObject& holder_;
     const FieldDesc& field_;
@@ -38,22 +44,25 @@ private:
     const char* label_ = nullptr;
 };
 
-SceneBuilder::SceneBuilder(World& world, AssetLibrary& assets, std::shared_ptr<const SceneDesc> desc)
+SceneBuilder::SceneBuilder(World& world, AssetLibrary& assets,
+                           std::shared_ptr<const SceneDesc> desc)
     : world_(world), assets_(assets), desc_(std::move(desc)) {
     errors_ = desc_->errors;
     DefineAssets();
-    for (auto it = desc_->roots.rbegin(); it != desc_->roots.rend(); ++it) pending_.push_back({&*it, nullptr});
+    for (auto it = desc_->roots.rbegin(); it != desc_->roots.rend(); ++it)
+        pending_.push_back({&*it, nullptr});
 }
 
 SceneBuilder::~SceneBuilder() = default;
 
-void SceneBuilder::Error(const SourceRef& at, const std::string& objectPath, const std::string& field,
-                         std::string message) {
+void SceneBuilder::Error(const SourceRef& at, const std::string& objectPath,
+                         const std::string& field, std::string message) {
     errors_.push_back({at.file(), at.line(), objectPath, field, std::move(message)});
 }
 
 void SceneBuilder::DefineAssets() {
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> defined;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>>
+        defined;
     for (const AssetDesc& a : desc_->assets) {
         const AssetLibrary::Kind* kind = assets_.FindKind(a.kind);
         if (!kind) {
@@ -61,7 +70,8 @@ void SceneBuilder::DefineAssets() {
             continue;
         }
         if (!kind->define) {
-            Error(a.where, "", "", a.kind + " assets come from files, not from definitions in a scene");
+            Error(a.where, "", "",
+                  a.kind + " assets come from files, not from definitions in a scene");
             continue;
         }
         std::string error;
@@ -91,7 +101,8 @@ void SceneBuilder::MakeObject(const ObjectDesc& desc, GameObject* parent) {
     const std::string path = o.Path();
     if (!desc.id.empty()) {
         if (!ids_.emplace(desc.id, &o).second)
-            Error(desc.where, path, "id", "the id \"" + desc.id + "\" is used by another object too");
+            Error(desc.where, path, "id",
+                  "the id \"" + desc.id + "\" is used by another object too");
     }
 
     for (const ComponentDesc& cd : desc.components) {
@@ -108,7 +119,8 @@ void SceneBuilder::MakeObject(const ObjectDesc& desc, GameObject* parent) {
         }
     }
     // Children are made after this object, in file order.
-    for (auto it = desc.children.rbegin(); it != desc.children.rend(); ++it) pending_.push_back({&*it, &o});
+    for (auto it = desc.children.rbegin(); it != desc.children.rend(); ++it)
+        pending_.push_back({&*it, &o});
 }
 
 bool SceneBuilder::Build(std::size_t budget) {
@@ -122,7 +134,9 @@ bool SceneBuilder::Build(std::size_t budget) {
 }
 
 float SceneBuilder::progress() const {
-    return desc_->objectCount == 0 ? 1.0f : static_cast<float>(made_) / static_cast<float>(desc_->objectCount);
+    return desc_->objectCount == 0
+               ? 1.0f
+               : static_cast<float>(made_) / static_cast<float>(desc_->objectCount);
 }
 
 GameObject* SceneBuilder::ResolvePath(GameObject* holder, const std::string& path) const {
@@ -137,7 +151,8 @@ GameObject* SceneBuilder::ResolvePath(GameObject* holder, const std::string& pat
     std::size_t start = path[0] == '/' ? 1 : 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? path.size() + 1 : slash + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -146,7 +161,8 @@ GameObject* SceneBuilder::ResolvePath(GameObject* holder, const std::string& pat
             continue;
         }
         const auto& candidates = current ? current->children() : roots_;
-        auto it = std::find_if(candidates.begin(), candidates.end(), [&](const auto& o) { return o->name() == part; });
+        auto it = std::find_if(candidates.begin(), candidates.end(),
+                               [&](const auto& o) { return o->name() == part; });
         if (it == candidates.end()) return nullptr;
         current = it->get();
     }
@@ -158,7 +174,8 @@ bool SceneBuilder::Resolve() {
         GameObject* target = ResolvePath(d.holder, d.path);
         if (!target) {
             Error(d.where, d.objectPath, d.field,
-                  "no object \"" + d.path + "\" (paths start at the scene root with /, or are relative to " +
+                  "no object \"" + d.path +
+                      "\" (paths start at the scene root with /, or are relative to " +
                       d.objectPath + ", or name an object by #id)");
             continue;
         }
@@ -169,6 +186,8 @@ bool SceneBuilder::Resolve() {
     return errors_.empty();
 }
 
-std::vector<std::unique_ptr<GameObject>> SceneBuilder::TakeRoots() { return std::move(roots_); }
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::TakeRoots() {
+    return std::move(roots_);
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class GameObject;
 class World;
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(World& world, AssetLibrary& assets, std::shared_ptr<const SceneDesc> desc);
     ~SceneBuilder();
 
@@ -33,7 +33,7 @@ public:
     // The built roots, for the world to adopt. Only after Resolve succeeded.
     std::vector<std::unique_ptr<GameObject>> TakeRoots();
 
-private:
+  private:
     struct Deferred {
         GameObject* holder;
         std::string path;
@@ -51,7 +51,8 @@ private:
     void DefineAssets();
     void MakeObject(const ObjectDesc& desc, GameObject* parent);
     GameObject* ResolvePath(GameObject* holder, const std::string& path) const;
-    void Error(const SourceRef& at, const std::string& objectPath, const std::string& field, std::string message);
+    void Error(const SourceRef& at, const std::string& objectPath, const std::string& field,
+               std::string message);
 
     World& world_;
     AssetLibrary& assets_;

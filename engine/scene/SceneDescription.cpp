@@ -20,18 +20,23 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;
 
-const char* const kObjectKeys[] = {"name",  "tag",      "layer",      "active",   "id",  "position",
-                                   "rotation", "scale", "components", "children", "prefab", "set"};
+const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active",
+                                   "id",         "position", "rotation", "scale",
+                                   "components", "children", "prefab",   "set"};
 
 bool IsObjectKey(const std::string& key) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
 }
 
-std::string Child(const std::string& pointer, const std::string& key) { return pointer + "/" + JsonPointerEscape(key); }
-std::string Child(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Child(const std::string& pointer, const std::string& key) {
+    return pointer + "/" + JsonPointerEscape(key);
+}
+std::string Child(const std::string& pointer, std::size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
 
 class Reader {
-public:
+  public:
     Reader(std::filesystem::path root, SceneDesc& out) : root_(std::move(root)), out_(out) {}
 
     void ReadPrefabInstance(const std::string& prefab) {
@@ -55,10 +60,12 @@ public:
         }
         SourceRef at{doc, ""};
         const nlohmann::json& root = doc->root;
-        if (!root.is_object()) return Error(at, "", "", "a scene file holds an object with \"objects\"");
+        if (!root.is_object())
+            return Error(at, "", "", "a scene file holds an object with \"objects\"");
         for (const auto& [key, value] : root.items()) {
             if (key != "objects" && key != "assets")
-                Error({doc, Child("", key)}, "", "", "unknown key \"" + key + "\"; a scene has \"assets\" and \"objects\"");
+                Error({doc, Child("", key)}, "", "",
+                      "unknown key \"" + key + "\"; a scene has \"assets\" and \"objects\"");
         }
         if (root.contains("assets")) ReadAssets(root["assets"], {doc, "/assets"});
         if (!root.contains("objects") || !root["objects"].is_array())
@@ -67,13 +74,15 @@ public:
         for (std::size_t i = 0; i < objects.size(); ++i) {
             ObjectDesc o;
             std::vector<std::string> prefabs;
-            if (ReadObject(objects[i], {doc, Child("/objects", i)}, "", o, prefabs)) out_.roots.push_back(std::move(o));
+            if (ReadObject(objects[i], {doc, Child("/objects", i)}, "", o, prefabs))
+                out_.roots.push_back(std::move(o));
         }
         CountObjects();
     }
 
-private:
-    void Error(const SourceRef& at, const std::string& objectPath, const std::string& field, std::string message) {
+  private:
+    void Error(const SourceRef& at, const std::string& objectPath, const std::string& field,
+               std::string message) {
         out_.errors.push_back({at.file(), at.line(), objectPath, field, std::move(message)});
     }
 
@@ -88,11 +97,13 @@ private:
     }
 
     void ReadAssets(const nlohmann::json& assets, const SourceRef& at) {
-        if (!assets.is_object()) return Error(at, "", "", "\"assets\" holds kinds, each holding named definitions");
+        if (!assets.is_object())
+            return Error(at, "", "", "\"assets\" holds kinds, each holding named definitions");
         for (const auto& [kind, defs] : assets.items()) {
             SourceRef kindAt{at.doc, Child(at.pointer, kind)};
             if (!defs.is_object()) {
-                Error(kindAt, "", "", "assets of kind " + kind + " are given as {name: definition}");
+                Error(kindAt, "", "",
+                      "assets of kind " + kind + " are given as {name: definition}");
                 continue;
             }
             for (const auto& [name, def] : defs.items())
@@ -100,7 +111,8 @@ private:
         }
     }
 
-    std::shared_ptr<const JsonDocument> Prefab(const std::string& name, const SourceRef& at, const std::string& path) {
+    std::shared_ptr<const JsonDocument> Prefab(const std::string& name, const SourceRef& at,
+                                               const std::string& path) {
         if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
@@ -117,7 +129,8 @@ private:
             return nullptr;
         }
         if (!doc->root.is_object() || !doc->root.contains("object")) {
-            Error({doc, ""}, "", "", "a prefab file holds {\"object\": {...}} and optional \"assets\"");
+            Error({doc, ""}, "", "",
+                  "a prefab file holds {\"object\": {...}} and optional \"assets\"");
             prefabs_[name] = nullptr;
             return nullptr;
         }
@@ -126,40 +139,53 @@ private:
         return doc;
     }
 
-    bool ReadVec3(const nlohmann::json& j, const SourceRef& at, const std::string& path, const char* key,
-                  glm::vec3& out, bool allowScalar) {
+    bool ReadVec3(const nlohmann::json& j, const SourceRef& at, const std::string& path,
+                  const char* key, glm::vec3& out, bool allowScalar) {
         if (allowScalar && j.is_number()) {
             out = glm::vec3(j.get<float>());
             return true;
         }
-        if (j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); })) {
+        if (j.is_array() && j.size() == 3 &&
+            std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); })) {
             out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
             return true;
         }
-        Error(at, path, key, std::string("expected [x, y, z]") + (allowScalar ? " or one number" : "") + ", got " +
-                                 JsonKindName(j));
+        Error(at, path, key,
+              std::string("expected [x, y, z]") + (allowScalar ? " or one number" : "") + ", got " +
+                  JsonKindName(j));
         return false;
     }
 
     // Reads the keys that every object may carry (for a prefab instance: its overrides).
-    void ReadObjectKeys(const nlohmann::json& j, const SourceRef& at, const std::string& path, ObjectDesc& o) {
+    void ReadObjectKeys(const nlohmann::json& j, const SourceRef& at, const std::string& path,
+                        ObjectDesc& o) {
         for (const auto& [key, value] : j.items()) {
             SourceRef keyAt{at.doc, Child(at.pointer, key)};
             if (key == "name") {
-                if (value.is_string()) o.name = value.get<std::string>();
-                else Error(keyAt, path, "name", "expected a text");
+                if (value.is_string())
+                    o.name = value.get<std::string>();
+                else
+                    Error(keyAt, path, "name", "expected a text");
             } else if (key == "tag") {
-                if (value.is_string()) o.tag = value.get<std::string>();
-                else Error(keyAt, path, "tag", "expected a text");
+                if (value.is_string())
+                    o.tag = value.get<std::string>();
+                else
+                    Error(keyAt, path, "tag", "expected a text");
             } else if (key == "id") {
-                if (value.is_string()) o.id = value.get<std::string>();
-                else Error(keyAt, path, "id", "expected a text");
+                if (value.is_string())
+                    o.id = value.get<std::string>();
+                else
+                    Error(keyAt, path, "id", "expected a text");
             } else if (key == "layer") {
-                if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31) o.layer = value.get<int>();
-                else Error(keyAt, path, "layer", "expected a layer number from 0 to 31");
+                if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31)
+                    o.layer = value.get<int>();
+                else
+                    Error(keyAt, path, "layer", "expected a layer number from 0 to 31");
             } else if (key == "active") {
-                if (value.is_boolean()) o.active = value.get<bool>();
-                else Error(keyAt, path, "active", "expected true or false");
+                if (value.is_boolean())
+                    o.active = value.get<bool>();
+                else
+                    Error(keyAt, path, "active", "expected true or false");
             } else if (key == "position") {
                 ReadVec3(value, keyAt, path, "position", o.position, false);
             } else if (key == "rotation") {
@@ -170,26 +196,29 @@ private:
         }
     }
 
-    bool ReadObject(const nlohmann::json& j, const SourceRef& at, const std::string& parentPath, ObjectDesc& o,
-                    std::vector<std::string>& prefabStack) {
+    bool ReadObject(const nlohmann::json& j, const SourceRef& at, const std::string& parentPath,
+                    ObjectDesc& o, std::vector<std::string>& prefabStack) {
         if (!j.is_object()) {
             Error(at, parentPath, "", "expected an object, got " + JsonKindName(j));
             return false;
         }
-        std::string path = parentPath + "/" + (j.contains("name") && j["name"].is_string()
-                                                   ? j["name"].get<std::string>()
-                                                   : std::string("(unnamed)"));
+        std::string path =
+            parentPath + "/" +
+            (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                         : std::string("(unnamed)"));
         for (const auto& [key, value] : j.items()) {
             if (!IsObjectKey(key))
                 Error({at.doc, Child(at.pointer, key)}, path, "",
-                      "unknown key \"" + key + "\"; objects take name, tag, layer, active, id, position, rotation, "
-                      "scale, components, children, and for prefab instances prefab and set");
+                      "unknown key \"" + key +
+                          "\"; objects take name, tag, layer, active, id, position, rotation, "
+                          "scale, components, children, and for prefab instances prefab and set");
         }
 
         if (j.contains("prefab")) {
             const nlohmann::json& p = j["prefab"];
             if (!p.is_string()) {
-                Error({at.doc, Child(at.pointer, "prefab")}, path, "prefab", "expected the name of a prefab");
+                Error({at.doc, Child(at.pointer, "prefab")}, path, "prefab",
+                      "expected the name of a prefab");
                 return false;
             }
             std::string name = p.get<std::string>();
@@ -205,11 +234,15 @@ private:
             prefabStack.pop_back();
             if (!ok) return false;
             ReadObjectKeys(j, at, path, o);
-            if (j.contains("set")) ApplyOverrides(j["set"], {at.doc, Child(at.pointer, "set")}, path, o);
+            if (j.contains("set"))
+                ApplyOverrides(j["set"], {at.doc, Child(at.pointer, "set")}, path, o);
         } else {
-            if (!j.contains("name") || !j["name"].is_string()) Error(at, path, "name", "every object needs a name");
+            if (!j.contains("name") || !j["name"].is_string())
+                Error(at, path, "name", "every object needs a name");
             ReadObjectKeys(j, at, path, o);
-            if (j.contains("set")) Error({at.doc, Child(at.pointer, "set")}, path, "set", "only prefab instances take \"set\"");
+            if (j.contains("set"))
+                Error({at.doc, Child(at.pointer, "set")}, path, "set",
+                      "only prefab instances take \"set\"");
         }
         o.where = at;
 
@@ -234,7 +267,8 @@ private:
             } else {
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     ObjectDesc child;
-                    if (ReadObject(list[i], {at.doc, Child(listAt.pointer, i)}, path, child, prefabStack))
+                    if (ReadObject(list[i], {at.doc, Child(listAt.pointer, i)}, path, child,
+                                   prefabStack))
                         o.children.push_back(std::move(child));
                 }
             }
@@ -242,17 +276,20 @@ private:
         return true;
     }
 
-    bool ReadField(const ClassInfo& info, const std::string& key, const nlohmann::json& value, const SourceRef& at,
-                   const std::string& path, std::vector<FieldDesc>& fields) {
+    bool ReadField(const ClassInfo& info, const std::string& key, const nlohmann::json& value,
+                   const SourceRef& at, const std::string& path, std::vector<FieldDesc>& fields) {
         if (!info.FindField(key)) {
             std::string known;
             for (const ClassInfo* c = &info; c; c = c->base)
-                for (const auto& f : c->fields) known += std::string(known.empty() ? "" : ", ") + f.name;
+                for (const auto& f : c->fields)
+                    known += std::string(known.empty() ? "" : ", ") + f.name;
             Error(at, path, info.name + "." + key,
-                  info.name + " has no field \"" + key + "\"" + (known.empty() ? "" : "; its fields are " + known));
+                  info.name + " has no field \"" + key + "\"" +
+                      (known.empty() ? "" : "; its fields are " + known));
             return false;
         }
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& f) { return f.name == key; });
+        auto it = std::find_if(fields.begin(), fields.end(),
+                               [&](const FieldDesc& f) { return f.name == key; });
         if (it != fields.end())
             *it = {key, value, at};
         else
@@ -260,7 +297,8 @@ private:
         return true;
     }
 
-    bool ReadComponent(const nlohmann::json& j, const SourceRef& at, const std::string& path, ComponentDesc& c) {
+    bool ReadComponent(const nlohmann::json& j, const SourceRef& at, const std::string& path,
+                       ComponentDesc& c) {
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
             Error(at, path, "", "a component is {\"type\": \"ClassName\", field: value, ...}");
             return false;
@@ -269,19 +307,23 @@ private:
         c.where = at;
         const ClassInfo* info = TypeRegistry::Get().Find(c.type);
         if (!info) {
-            Error({at.doc, Child(at.pointer, "type")}, path, c.type, "unknown component type \"" + c.type + "\"");
+            Error({at.doc, Child(at.pointer, "type")}, path, c.type,
+                  "unknown component type \"" + c.type + "\"");
             return false;
         }
         if (!info->create) {
-            Error({at.doc, Child(at.pointer, "type")}, path, c.type, c.type + " is abstract; use one of its classes");
+            Error({at.doc, Child(at.pointer, "type")}, path, c.type,
+                  c.type + " is abstract; use one of its classes");
             return false;
         }
         for (const auto& [key, value] : j.items()) {
             if (key == "type") continue;
             SourceRef keyAt{at.doc, Child(at.pointer, key)};
             if (key == "enabled") {
-                if (value.is_boolean()) c.enabled = value.get<bool>();
-                else Error(keyAt, path, c.type + ".enabled", "expected true or false");
+                if (value.is_boolean())
+                    c.enabled = value.get<bool>();
+                else
+                    Error(keyAt, path, c.type + ".enabled", "expected true or false");
                 continue;
             }
             ReadField(*info, key, value, keyAt, path, c.fields);
@@ -294,7 +336,8 @@ private:
         std::size_t start = 0;
         while (start <= relative.size()) {
             std::size_t slash = relative.find('/', start);
-            std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            std::string part = relative.substr(
+                start, slash == std::string::npos ? std::string::npos : slash - start);
             start = slash == std::string::npos ? relative.size() + 1 : slash + 1;
             if (part.empty() || part == ".") continue;
             auto it = std::find_if(current->children.begin(), current->children.end(),
@@ -305,8 +348,10 @@ private:
         return current;
     }
 
-    void ApplyOverrides(const nlohmann::json& set, const SourceRef& at, const std::string& path, ObjectDesc& root) {
-        if (!set.is_object()) return Error(at, path, "set", "expected {relative path: {overrides}}");
+    void ApplyOverrides(const nlohmann::json& set, const SourceRef& at, const std::string& path,
+                        ObjectDesc& root) {
+        if (!set.is_object())
+            return Error(at, path, "set", "expected {relative path: {overrides}}");
         for (const auto& [target, overrides] : set.items()) {
             SourceRef targetAt{at.doc, Child(at.pointer, target)};
             ObjectDesc* o = FindDesc(root, target);
@@ -322,11 +367,14 @@ private:
             for (const auto& [key, value] : overrides.items()) {
                 SourceRef keyAt{at.doc, Child(targetAt.pointer, key)};
                 if (IsObjectKey(key)) {
-                    if (key == "components" || key == "children" || key == "prefab" || key == "set") {
-                        Error(keyAt, targetPath, key, "cannot be overridden; add to the instance instead");
+                    if (key == "components" || key == "children" || key == "prefab" ||
+                        key == "set") {
+                        Error(keyAt, targetPath, key,
+                              "cannot be overridden; add to the instance instead");
                         continue;
                     }
-                    ReadObjectKeys(nlohmann::json{{key, value}}, {at.doc, targetAt.pointer}, targetPath, *o);
+                    ReadObjectKeys(nlohmann::json{{key, value}}, {at.doc, targetAt.pointer},
+                                   targetPath, *o);
                     continue;
                 }
                 // "Doors" or "AudioSource[1]": the n-th component of that class on the object.
@@ -342,7 +390,8 @@ private:
                     }
                 }
                 if (!c) {
-                    Error(keyAt, targetPath, key, "no component " + key + " on this object of the prefab");
+                    Error(keyAt, targetPath, key,
+                          "no component " + key + " on this object of the prefab");
                     continue;
                 }
                 if (!value.is_object()) {
@@ -353,8 +402,11 @@ private:
                 for (const auto& [field, v] : value.items()) {
                     SourceRef fieldAt{at.doc, Child(keyAt.pointer, field)};
                     if (field == "enabled") {
-                        if (v.is_boolean()) c->enabled = v.get<bool>();
-                        else Error(fieldAt, targetPath, c->type + ".enabled", "expected true or false");
+                        if (v.is_boolean())
+                            c->enabled = v.get<bool>();
+                        else
+                            Error(fieldAt, targetPath, c->type + ".enabled",
+                                  "expected true or false");
                         continue;
                     }
                     ReadField(*info, field, v, fieldAt, targetPath, c->fields);

@@ -7,7 +7,8 @@
 // Object: {"name", "tag", "layer", "active", "id", "position", "rotation", "scale",
 //          "components": [{"type": "Doors", "enabled": false, field: value, ...}],
 //          "children": [object, ...]}
-//      or {"prefab": "door", "name", ..., "set": {relative path: {object keys or Component: {fields}}},
+//      or {"prefab": "door", "name", ..., "set": {relative path: {object keys or Component:
+//      {fields}}},
 //          "add": [object, ...]}
 // Prefab file: {"assets": {...}, "object": object}
 

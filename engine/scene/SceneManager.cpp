@@ -12,14 +12,17 @@ SceneManager::~SceneManager() {
     if (async_ && async_->reading_.valid()) async_->reading_.wait();
 }
 
-void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    pending_ = name;
+}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = name;
     std::filesystem::path root = contentRoot_;
-    op->reading_ = std::async(std::launch::async,
-                              [root, name] { return std::make_shared<SceneDesc>(ReadScene(root, name)); });
+    op->reading_ = std::async(std::launch::async, [root, name] {
+        return std::make_shared<SceneDesc>(ReadScene(root, name));
+    });
     if (async_ && !async_->done_) {
         // A second background load replaces the first, as the last request is the one wanted.
         async_->failed_ = true;
@@ -30,12 +33,13 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 }
 
 void SceneManager::Report(const std::string& name, const std::vector<ContentError>& errors) {
-    LogError("scene {} was not loaded: {} problem{} (the current scene goes on)", name, errors.size(),
-             errors.size() == 1 ? "" : "s");
+    LogError("scene {} was not loaded: {} problem{} (the current scene goes on)", name,
+             errors.size(), errors.size() == 1 ? "" : "s");
     for (const ContentError& e : errors) LogError("  {}", e.ToString());
 }
 
-bool SceneManager::Build(const std::shared_ptr<SceneDesc>& desc, std::vector<std::unique_ptr<GameObject>>& roots,
+bool SceneManager::Build(const std::shared_ptr<SceneDesc>& desc,
+                         std::vector<std::unique_ptr<GameObject>>& roots,
                          std::vector<ContentError>& errors) {
     SceneBuilder builder(world_, assets_, desc);
     builder.Build(SIZE_MAX);
@@ -47,7 +51,8 @@ bool SceneManager::Build(const std::shared_ptr<SceneDesc>& desc, std::vector<std
     return true;
 }
 
-void SceneManager::Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> roots) {
+void SceneManager::Activate(const std::string& name,
+                            std::vector<std::unique_ptr<GameObject>> roots) {
     world_.UnloadScene();
     active_ = name;
     ++loadCount_;

@@ -22,7 +22,7 @@ namespace engine {
 class World;
 
 class SceneLoadOperation {
-public:
+  public:
     const std::string& sceneName() const { return name_; }
     // 0 to 0.9 while reading and making objects; 1 once the scene has taken over.
     float progress() const { return progress_; }
@@ -30,7 +30,7 @@ public:
     bool failed() const { return failed_; }
     const std::vector<ContentError>& errors() const { return errors_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     float progress_ = 0.0f;
@@ -43,7 +43,7 @@ private:
 };
 
 class SceneManager : public System {
-public:
+  public:
     SceneManager(World& world, AssetLibrary& assets, std::filesystem::path contentRoot);
     ~SceneManager() override;
 
@@ -67,9 +67,9 @@ public:
 
     void OnFrameStart(World& world) override;
 
-private:
-    bool Build(const std::shared_ptr<SceneDesc>& desc, std::vector<std::unique_ptr<GameObject>>& roots,
-               std::vector<ContentError>& errors);
+  private:
+    bool Build(const std::shared_ptr<SceneDesc>& desc,
+               std::vector<std::unique_ptr<GameObject>>& roots, std::vector<ContentError>& errors);
     void Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> roots);
     void Report(const std::string& name, const std::vector<ContentError>& errors);
     void StepAsync();

@@ -22,13 +22,18 @@ PlatformServices::PlatformServices(World& world, const PlatformConfig& config)
 
     World* w = &world;
     adverts_ = std::make_unique<AdvertNetwork>(
-        settings_.adverts, queue_, [w] { return w->time().unscaledTime; }, config.seed, &world.events());
+        settings_.adverts, queue_, [w] { return w->time().unscaledTime; }, config.seed,
+        &world.events());
 }
 
 PlatformServices::~PlatformServices() = default;
 
-PlatformServices* PlatformServices::Of(World& world) { return world.GetSystem<PlatformServices>(); }
+PlatformServices* PlatformServices::Of(World& world) {
+    return world.GetSystem<PlatformServices>();
+}
 
-void PlatformServices::OnFrameStart(World& world) { queue_.Pump(world.time().unscaledTime); }
+void PlatformServices::OnFrameStart(World& world) {
+    queue_.Pump(world.time().unscaledTime);
+}
 
 }  // namespace engine::services

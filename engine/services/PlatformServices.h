@@ -37,7 +37,7 @@ struct PlatformConfig {
 };
 
 class PlatformServices : public System {
-public:
+  public:
     // Reads content/settings.json; throws SettingsError listing every problem when it is broken.
     PlatformServices(World& world, const PlatformConfig& config);
     ~PlatformServices() override;
@@ -55,7 +55,7 @@ public:
 
     void OnFrameStart(World& world) override;
 
-private:
+  private:
     ServiceSettings settings_;
     MainThreadQueue queue_;
     std::unique_ptr<DebugLogFile> debugLog_;

@@ -41,7 +41,7 @@ TEST(Handles, AssignmentKeepsTheFieldLabel) {
 }
 
 class UsesEmptyRef : public Component {
-public:
+  public:
     Ref<GameObject> target{"target"};
     int before = 0;
     int after = 0;
@@ -57,7 +57,7 @@ public:
         ++sequenceSteps;
     }
 
-protected:
+  protected:
     void OnUpdate() override {
         ++before;
         target->SetName("x");
@@ -89,7 +89,9 @@ TEST(Handles, MissingReferenceEndsOnlyTheStepThatUsesIt) {
     EXPECT_EQ(user->sequenceSteps, 2);
     EXPECT_EQ(world.sequences().RunningCount(), 0u);
     EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string& l) { return l.find("; sequence ended") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("; sequence ended") != std::string::npos;
+                            }),
               1);
 
     // In a scheduled call: that call ends, the next one still runs.

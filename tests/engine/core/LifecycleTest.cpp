@@ -18,7 +18,8 @@ TEST(Lifecycle, ActiveObjectGetsCallsInOrderOfLife) {
     world.Destroy(o);
     EXPECT_EQ(j.lines.size(), 5u) << "destruction waits for the end of the frame";
     world.Step(kFrame);
-    EXPECT_EQ(j.Joined(), "p.create p.enable p.start p.update p.update p.update p.disable p.destroy");
+    EXPECT_EQ(j.Joined(),
+              "p.create p.enable p.start p.update p.update p.update p.disable p.destroy");
 }
 
 TEST(Lifecycle, InactiveObjectAndDisabledComponentWait) {
@@ -34,7 +35,8 @@ TEST(Lifecycle, InactiveObjectAndDisabledComponentWait) {
     EXPECT_TRUE(j.lines.empty()) << "nothing is created under an inactive parent";
 
     parent.SetActive(true);
-    EXPECT_EQ(j.Joined(), "a.create a.enable b.create") << "a switched-off component is still created";
+    EXPECT_EQ(j.Joined(), "a.create a.enable b.create")
+        << "a switched-off component is still created";
     world.Step(kFrame);
     EXPECT_EQ(j.Joined(), "a.create a.enable b.create a.start a.update");
 

@@ -20,10 +20,10 @@ struct Journal {
 };
 
 class Probe : public Component {
-public:
+  public:
     Probe(Journal* journal, std::string name) : journal_(journal), name_(std::move(name)) {}
 
-protected:
+  protected:
     void OnCreate() override { journal_->Add(name_ + ".create"); }
     void OnEnable() override { journal_->Add(name_ + ".enable"); }
     void OnStart() override { journal_->Add(name_ + ".start"); }
@@ -31,22 +31,22 @@ protected:
     void OnDisable() override { journal_->Add(name_ + ".disable"); }
     void OnDestroy() override { journal_->Add(name_ + ".destroy"); }
 
-private:
+  private:
     Journal* journal_;
     std::string name_;
 };
 
 class Counter : public Component {
-public:
+  public:
     int updates = 0;
 
-protected:
+  protected:
     void OnUpdate() override { ++updates; }
 };
 
 // Collects the game's debug lines (missing references among them).
 class GameLines {
-public:
+  public:
     GameLines() {
         id_ = Logger::Get().AddSink([this](const LogLine& l) {
             if (l.source == LogSource::Game) lines.emplace_back(l.text);
@@ -55,7 +55,7 @@ public:
     ~GameLines() { Logger::Get().RemoveSink(id_); }
     std::vector<std::string> lines;
 
-private:
+  private:
     Logger::SinkId id_;
     QuietLog quiet_;
 };

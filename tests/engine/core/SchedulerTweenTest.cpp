@@ -34,7 +34,8 @@ TEST(Scheduler, RepeatingCallsKeepTheirRhythmAndFollowTheOwner) {
     GameObject& o = world.CreateObject("o");
     auto* owner = o.AddComponent<Counter>();
     int calls = 0;
-    world.scheduler().Repeat(0.0, 0.05, [&] { ++calls; }, owner);
+    world.scheduler().Repeat(
+        0.0, 0.05, [&] { ++calls; }, owner);
     Frames(world, 1);
     EXPECT_EQ(calls, 1) << "a first delay of 0 calls on the first frame";
     Frames(world, 59);
@@ -56,7 +57,9 @@ TEST(Tweens, MoveReachesTargetAndCompletes) {
     World world(1);
     GameObject& o = world.CreateObject("o");
     bool completed = false;
-    world.tweens().LocalMove(o, {10, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+    world.tweens().LocalMove(o, {10, 0, 0}, 1.0).SetEase(Ease::Linear).OnComplete([&] {
+        completed = true;
+    });
     Frames(world, 30);
     EXPECT_NEAR(o.transform().localPosition().x, 5.0f, 0.2f);
     Frames(world, 31);
@@ -97,7 +100,8 @@ TEST(Tweens, RewindPutsTheValueBackIncludingFromInsideItsOwnCompletion) {
     sweep();
     Frames(world, 46);
     EXPECT_EQ(sweeps, 2);
-    EXPECT_FLOAT_EQ(o.transform().localPosition().x, 0.0f) << "back at the start for the next sweep";
+    EXPECT_FLOAT_EQ(o.transform().localPosition().x, 0.0f)
+        << "back at the start for the next sweep";
 }
 
 TEST(Tweens, UnscaledRunsWhilePausedAndTweensEndWithTheirTarget) {

@@ -7,7 +7,7 @@ namespace engine::test {
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     std::vector<std::string>* out = nullptr;
 
     Sequence Timed(std::string name, WaitAwaiter wait) {
@@ -112,7 +112,8 @@ TEST_F(Sequences, ResumeInStartOrderAndStartRunsAtOnce) {
     a->StartSequence(a->StartsAnother(b));
     EXPECT_EQ(out, (std::vector<std::string>{"outer-before", "inner0", "outer-after"}));
     world.Step(kFrame);
-    EXPECT_EQ(out, (std::vector<std::string>{"outer-before", "inner0", "outer-after", "outer-end", "inner1"}));
+    EXPECT_EQ(out, (std::vector<std::string>{"outer-before", "inner0", "outer-after", "outer-end",
+                                             "inner1"}));
 }
 
 TEST_F(Sequences, SwitchingTheObjectOffEndsThemButDisablingTheComponentDoesNot) {

@@ -10,16 +10,18 @@ namespace {
 
 ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST(Transform, EulerAnglesRoundTripAndApplyYawLast) {
-    for (glm::vec3 e : {glm::vec3(0, 90, 0), glm::vec3(30, 45, 10), glm::vec3(0, 180, 0), glm::vec3(80, 270, 350)}) {
+    for (glm::vec3 e : {glm::vec3(0, 90, 0), glm::vec3(30, 45, 10), glm::vec3(0, 180, 0),
+                        glm::vec3(80, 270, 350)}) {
         glm::quat q = QuatFromEuler(e);
         EXPECT_TRUE(Near(EulerFromQuat(q), e, 1e-3f));
     }
-    // Yaw of 90 degrees turns forward (+Z) to +X; pitch of 90 turns it down (-Y) in a left-handed frame.
+    // Yaw of 90 degrees turns forward (+Z) to +X; pitch of 90 turns it down (-Y) in a left-handed
+    // frame.
     EXPECT_TRUE(Near(QuatFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
     EXPECT_TRUE(Near(QuatFromEuler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0}));
 }

@@ -18,19 +18,19 @@ struct Tone {
 enum class Mode { Open = 0, Close = 1, Both = 2 };
 
 class Lamp : public Component {
-public:
+  public:
     float intensity = 1.0f;
     Color color;
     std::vector<std::string>* journal = nullptr;
     int pressed = 0;
     void Press() { ++pressed; }
 
-protected:
+  protected:
     void OnCreate() override;
 };
 
 class Switch : public Component {
-public:
+  public:
     Ref<GameObject> target{"target"};
     Ref<Lamp> lamp{"lamp"};
     std::vector<Ref<Lamp>> lamps;
@@ -42,15 +42,21 @@ public:
 };
 
 std::vector<std::string> gCreated;
-void Lamp::OnCreate() { gCreated.push_back(gameObject().Path()); }
+void Lamp::OnCreate() {
+    gCreated.push_back(gameObject().Path());
+}
 
 void RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
     auto& r = TypeRegistry::Get();
-    r.Enum<Mode>("Switch.Mode", {{"Open", Mode::Open}, {"Close", Mode::Close}, {"Both", Mode::Both}});
-    r.Class<Lamp>("Lamp").Field("intensity", &Lamp::intensity).Field("color", &Lamp::color).Op("Press", &Lamp::Press);
+    r.Enum<Mode>("Switch.Mode",
+                 {{"Open", Mode::Open}, {"Close", Mode::Close}, {"Both", Mode::Both}});
+    r.Class<Lamp>("Lamp")
+        .Field("intensity", &Lamp::intensity)
+        .Field("color", &Lamp::color)
+        .Op("Press", &Lamp::Press);
     r.Class<Switch>("Switch")
         .Field("target", &Switch::target)
         .Field("lamp", &Switch::lamp)
@@ -63,7 +69,7 @@ void RegisterTypes() {
 }
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTypes();
         gCreated.clear();
@@ -73,15 +79,16 @@ protected:
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "prefabs");
         assets_ = &world_.AddSystem<AssetLibrary>();
-        assets_->RegisterKind({"Tone", typeid(Tone),
-                               [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
-                                   if (!def.is_string()) {
-                                       error = "a tone is a text";
-                                       return nullptr;
-                                   }
-                                   return std::make_shared<Tone>(Tone{def.get<std::string>()});
-                               },
-                               nullptr});
+        assets_->RegisterKind(
+            {"Tone", typeid(Tone),
+             [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
+                 if (!def.is_string()) {
+                     error = "a tone is a text";
+                     return nullptr;
+                 }
+                 return std::make_shared<Tone>(Tone{def.get<std::string>()});
+             },
+             nullptr});
         scenes_ = &world_.AddSystem<SceneManager>(world_, *assets_, root_);
     }
 
@@ -129,9 +136,11 @@ TEST_F(SceneFixture, PrefabsOverridesReferencesAndEnumsLoad) {
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->transform().localPosition(), glm::vec3(1, 2, 3));
     EXPECT_FALSE(world_.FindPath("/House/Hall/Shade")->activeSelf());
-    EXPECT_FLOAT_EQ(world_.FindPath("/House/Hall/Shade")->GetComponent<Lamp>()->color.a, 128 / 255.0f);
+    EXPECT_FLOAT_EQ(world_.FindPath("/House/Hall/Shade")->GetComponent<Lamp>()->color.a,
+                    128 / 255.0f);
     // Made in file order; the switched-off shade is not created.
-    EXPECT_EQ(gCreated, (std::vector<std::string>{"/House/Hall", "/House/Kitchen", "/House/Kitchen/Shade"}));
+    EXPECT_EQ(gCreated,
+              (std::vector<std::string>{"/House/Hall", "/House/Kitchen", "/House/Kitchen/Shade"}));
 
     auto* s = world_.FindPath("/Panel")->GetComponent<Switch>();
     EXPECT_EQ(s->target.get(), world_.FindPath("/House/Hall/Shade"));
@@ -191,7 +200,8 @@ TEST_F(SceneFixture, EveryProblemIsReportedWithFileLineObjectAndFieldAndNothingL
         EXPECT_EQ(errors[i].field, expected[i].field);
         EXPECT_NE(errors[i].message.find(expected[i].words), std::string::npos);
     }
-    EXPECT_EQ(scenes_->activeSceneName(), "good") << "a broken scene never replaces the running one";
+    EXPECT_EQ(scenes_->activeSceneName(), "good")
+        << "a broken scene never replaces the running one";
     EXPECT_NE(world_.FindPath("/Keep"), nullptr);
     EXPECT_EQ(world_.roots().size(), 1u);
 }
@@ -208,7 +218,8 @@ TEST_F(SceneFixture, BadJsonNamesItsLine) {
 TEST_F(SceneFixture, BackgroundLoadReportsProgressAndTakesOverAtTheEnd) {
     Write("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
     std::string many = R"({"objects": [)";
-    for (int i = 0; i < 40; ++i) many += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 40; ++i)
+        many += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
     Write("scenes/big.json", many + "]}");
     ASSERT_TRUE(scenes_->LoadNow("menu"));
     scenes_->SetBatchSize(10);

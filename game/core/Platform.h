@@ -1,0 +1,29 @@
+#pragma once
+// The game's reach into the platform: the services of the world a component lives in, and the
+// translation of a term at the moment it is shown.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/services/PlatformServices.h"
+
+namespace game {
+
+// The services of the world; a world built without them (a bare test) ends the step asking.
+engine::services::PlatformServices& Services(engine::World& world);
+
+// The text of a translation term in the current language (English, then the term itself, when a
+// table lacks it).
+std::string Tr(engine::World& world, std::string_view term);
+
+// The player test of trigger volumes: the entering object is on the player's layer.
+inline bool IsPlayer(const engine::GameObject& other, int playerLayer) {
+    return other.layer() == playerLayer;
+}
+
+// The layer the player's collider is on, the default of every playerLayer field.
+inline constexpr int kPlayerLayer = 31;
+
+}  // namespace game
