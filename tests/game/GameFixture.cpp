@@ -1,0 +1,76 @@
+#include "GameFixture.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/services/SystemLanguage.h"
+
+namespace game::test {
+
+void GameFixture::SetUp() {
+    root_ = std::filesystem::path(VORGATHA_TEST_OUTPUT_DIR) / "game" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "scenes/scenes");
+    std::filesystem::create_directories(root_ / "scenes/prefabs");
+    std::filesystem::create_directories(root_ / "data");
+    engine::Logger::Get().SetStderrEnabled(false);
+    sink_ = engine::Logger::Get().AddSink([this](const engine::LogLine& l) {
+        if (l.source == engine::LogSource::Game) gameLines_.emplace_back(l.text);
+    });
+}
+
+void GameFixture::TearDown() {
+    runtime_.reset();
+    engine::Logger::Get().RemoveSink(sink_);
+    engine::Logger::Get().SetStderrEnabled(true);
+}
+
+app::Runtime& GameFixture::Start(const std::string& systemLanguage) {
+    app::RuntimeConfig config;
+    config.contentRoot = VORGATHA_CONTENT_DIR;
+    config.sceneRoot = root_ / "scenes";
+    config.soundsDir = VORGATHA_SOUNDS_DIR;
+    config.dataDir = root_ / "data";
+    config.headless = true;
+    config.seed = 1234;
+    if (!systemLanguage.empty()) config.systemLanguage = engine::services::ParseLanguageName(systemLanguage);
+    runtime_ = std::make_unique<app::Runtime>(config);
+    return *runtime_;
+}
+
+app::Runtime& GameFixture::Restart(const std::string& systemLanguage) {
+    runtime_.reset();
+    return Start(systemLanguage);
+}
+
+void GameFixture::WriteScene(const std::string& name, const std::string& json) {
+    std::ofstream(root_ / "scenes/scenes" / (name + ".json")) << json;
+}
+
+void GameFixture::WritePrefab(const std::string& name, const std::string& json) {
+    std::ofstream(root_ / "scenes/prefabs" / (name + ".json")) << json;
+}
+
+void GameFixture::Load(const std::string& scene) {
+    if (!runtime_) Start();
+    std::vector<engine::ContentError> errors;
+    if (!runtime_->scenes().LoadNow(scene, &errors)) {
+        std::string all;
+        for (const auto& e : errors) all += e.ToString() + "\n";
+        FAIL() << "scene " << scene << " did not load:\n" << all;
+    }
+}
+
+engine::GameObject& GameFixture::Object(const std::string& path) {
+    engine::GameObject* o = world().FindPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+}
+
+void GameFixture::Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->Frame(kFrame);
+}
+
+}  // namespace game::test

@@ -1,0 +1,47 @@
+#pragma once
+// A whole game runtime for one test: the engine's systems and the game's types, a fresh data
+// folder, the game's settings and translations, and fixture scenes written by the test itself.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Runtime.h"
+
+namespace game::test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the runtime (call after writing the scenes a test needs, or let the first scene load
+    // do it).
+    app::Runtime& Start(const std::string& systemLanguage = "");
+    // A runtime again on the same data folder: what a restart of the game sees.
+    app::Runtime& Restart(const std::string& systemLanguage = "");
+
+    void WriteScene(const std::string& name, const std::string& json);
+    void WritePrefab(const std::string& name, const std::string& json);
+    void Load(const std::string& scene);
+
+    engine::World& world() { return runtime_->world(); }
+    engine::GameObject& Object(const std::string& path);
+    void Frames(int count);
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // Game debug lines seen so far.
+    const std::vector<std::string>& gameLines() const { return gameLines_; }
+
+    std::filesystem::path root_;
+    std::unique_ptr<app::Runtime> runtime_;
+
+private:
+    std::vector<std::string> gameLines_;
+    int sink_ = 0;
+};
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+}  // namespace game::test
