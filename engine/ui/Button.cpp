@@ -1,0 +1,9 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnClick() {
+    onClick.Invoke(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+struct Placed {
+    Rect rect;
+    Placement placement;
+};
+
+Placed PlaceCanvas(const Canvas& canvas, glm::vec2 target) {
+    const float scale = canvas.ScaleFor(target);
+    // Canvas units go up, pixels go down: the canvas's bottom-left corner is the target's
+    // bottom-left pixel.
+    return {{glm::vec2(0.0f), canvas.SizeFor(target)}, {{scale, -scale}, {0.0f, target.y}}};
+}
+
+Placed PlaceChild(const Placed& parent, const GameObject& child) {
+    // Without a RectTransform an object fills its parent.
+    const RectTransform* rt = child.GetComponent<RectTransform>();
+    const glm::vec2 anchorMin = rt ? rt->anchorMin : glm::vec2(0.0f);
+    const glm::vec2 anchorMax = rt ? rt->anchorMax : glm::vec2(1.0f);
+    const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    const glm::vec2 anchoredPosition = rt ? rt->anchoredPosition : glm::vec2(0.0f);
+    const glm::vec2 sizeDelta = rt ? rt->sizeDelta : glm::vec2(0.0f);
+
+    const Rect& p = parent.rect;
+    const glm::vec2 lowAnchor = p.min + anchorMin * p.size();
+    const glm::vec2 highAnchor = p.min + anchorMax * p.size();
+    const glm::vec2 size = highAnchor - lowAnchor + sizeDelta;
+    const Transform& t = child.transform();
+    const glm::vec2 at = lowAnchor + (highAnchor - lowAnchor) * pivot + anchoredPosition +
+                         glm::vec2(t.localPosition());
+    return {{-pivot * size, (glm::vec2(1.0f) - pivot) * size},
+            parent.placement.Then(at, glm::vec2(t.localScale()))};
+}
+
+}  // namespace
+
+ObjectPlacement PlaceObject(const GameObject& object, glm::vec2 target) {
+    std::vector<const GameObject*> chain;
+    std::size_t canvasAt = 0;
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        if (const Canvas* c = o->GetComponent<Canvas>()) {
+            canvas = c;
+            canvasAt = chain.size();
+        }
+        chain.push_back(o);
+    }
+    Placed placed;
+    std::size_t next = chain.size();
+    if (canvas) {
+        placed = PlaceCanvas(*canvas, target);
+        next = canvasAt;
+    }
+    while (next-- > 0) placed = PlaceChild(placed, *chain[next]);
+    return {placed.rect, placed.placement, canvas};
+}
+
+namespace {
+
+void Visit(GameObject& object, const Placed& placed, const UiElement& above,
+           std::vector<UiElement>& out) {
+    UiElement e = above;
+    e.object = &object;
+    e.rect = placed.rect;
+    e.placement = placed.placement;
+    e.screen = placed.placement.Apply(placed.rect);
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        e.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        e.interactable = e.interactable && group->interactable;
+        e.blocksRaycasts = e.blocksRaycasts && group->blocksRaycasts;
+    }
+    if (Selectable* control = object.GetComponent<Selectable>()) e.control = control;
+    e.image = object.GetComponent<Image>();
+    e.text = object.GetComponent<Text>();
+    out.push_back(e);
+    for (const auto& child : object.children())
+        if (child->activeSelf()) Visit(*child, PlaceChild(placed, *child), e, out);
+}
+
+}  // namespace
+
+void CollectElements(std::span<const Canvas* const> canvases, glm::vec2 target,
+                     std::vector<UiElement>& out) {
+    out.clear();
+    for (const Canvas* canvas : canvases) {
+        UiElement root;
+        root.canvas = canvas;
+        Visit(canvas->gameObject(), PlaceCanvas(*canvas, target), root, out);
+    }
+}
+
+}  // namespace engine
