@@ -17,7 +17,16 @@ double Scheduler::Now(TimeStream stream) const {
     return stream == TimeStream::Scaled ? t.time : t.unscaledTime;
 }
 
-ScheduleHandle Scheduler::Add(Entry entry) {
+ScheduleHandle Scheduler::Add(std::function<void()> call, Component* owner, TimeStream stream, double delay,
+                             double interval, bool repeating) {
+    Entry entry;
+    entry.call = std::move(call);
+    entry.owner = owner;
+    entry.owned = owner != nullptr;
+    entry.stream = stream;
+    entry.due = Now(stream) + delay;
+    entry.interval = interval;
+    entry.repeating = repeating;
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -36,26 +45,12 @@ ScheduleHandle Scheduler::Add(Entry entry) {
 
 ScheduleHandle Scheduler::After(double delay, std::function<void()> call, Component* owner,
                                 TimeStream stream) {
-    Entry e;
-    e.call = std::move(call);
-    e.owner = owner;
-    e.owned = owner != nullptr;
-    e.stream = stream;
-    e.due = Now(stream) + delay;
-    return Add(std::move(e));
+    return Add(std::move(call), owner, stream, delay, 0.0, false);
 }
 
 ScheduleHandle Scheduler::Repeat(double firstDelay, double interval, std::function<void()> call,
                                  Component* owner, TimeStream stream) {
-    Entry e;
-    e.call = std::move(call);
-    e.owner = owner;
-    e.owned = owner != nullptr;
-    e.stream = stream;
-    e.due = Now(stream) + firstDelay;
-    e.interval = interval;
-    e.repeating = true;
-    return Add(std::move(e));
+    return Add(std::move(call), owner, stream, firstDelay, interval, true);
 }
 
 bool Scheduler::IsPending(ScheduleHandle h) const {

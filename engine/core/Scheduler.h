@@ -53,7 +53,8 @@ class Scheduler {
         bool live = false;
     };
 
-    ScheduleHandle Add(Entry entry);
+    ScheduleHandle Add(std::function<void()> call, Component* owner, TimeStream stream, double delay,
+                       double interval, bool repeating);
     double Now(TimeStream stream) const;
     void Free(std::uint32_t index);
 

@@ -39,6 +39,21 @@ class Reader {
   public:
     Reader(std::filesystem::path root, SceneDesc& out) : root_(std::move(root)), out_(out) {}
 
+    // content/assets.json: definitions every scene and prefab may use (materials, door clips),
+    // so that each is written once.
+    void ReadSharedAssets() {
+        std::filesystem::path path = root_ / "assets.json";
+        if (!std::filesystem::exists(path)) return;
+        auto doc = std::make_shared<JsonDocument>();
+        std::string error;
+        int line = 0;
+        if (!ReadJsonDocument(path.string(), *doc, error, line)) {
+            out_.errors.push_back({path.string(), line, "", "", error});
+            return;
+        }
+        ReadAssets(doc->root, {doc, ""});
+    }
+
     void ReadPrefabInstance(const std::string& prefab) {
         auto doc = std::make_shared<JsonDocument>();
         doc->file = (root_ / "prefabs" / (prefab + ".json")).string();
@@ -426,6 +441,7 @@ SceneDesc ReadPrefabAlone(const std::filesystem::path& contentRoot, const std::s
     SceneDesc desc;
     desc.name = "prefab " + prefab;
     Reader reader(contentRoot, desc);
+    reader.ReadSharedAssets();
     reader.ReadPrefabInstance(prefab);
     return desc;
 }
@@ -434,6 +450,7 @@ SceneDesc ReadScene(const std::filesystem::path& contentRoot, const std::string&
     SceneDesc desc;
     desc.name = name;
     Reader reader(contentRoot, desc);
+    reader.ReadSharedAssets();
     reader.ReadSceneFile(name);
     return desc;
 }

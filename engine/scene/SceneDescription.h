@@ -11,6 +11,7 @@
 //      {fields}}},
 //          "add": [object, ...]}
 // Prefab file: {"assets": {...}, "object": object}
+// Shared assets: content/assets.json, {Kind: {name: definition}}, read before every scene's own.
 
 #include <filesystem>
 #include <memory>
