@@ -30,7 +30,8 @@ E ReadName(const nlohmann::json& j, const std::string& where,
 
 float ReadTime(const nlohmann::json& j, const std::string& where, float length) {
     const double t = ReadNumber(j, where);
-    if (t < 0 || t > length)
+    // The length is kept as a float: a key written at the very end must still count as inside.
+    if (t < 0 || static_cast<float>(t) > length)
         throw DefinitionError(
             where, fmt::format("{} s is outside the clip; times run from 0 to its length, {} s", t,
                                length));
