@@ -16,7 +16,6 @@ float Slider::normalizedValue() const {
 
 void Slider::OnCreate() {
     value_ = Fit(value_);
-    UpdateVisuals();
 }
 
 float Slider::Fit(float value) const {

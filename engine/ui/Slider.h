@@ -32,6 +32,8 @@ class Slider : public Selectable {
 
   protected:
     void OnCreate() override;
+    // On the first frame, so a fill and handle set by code after the slider was added follow.
+    void OnStart() override { UpdateVisuals(); }
     void OnPointerDown(glm::vec2 position) override { SetFromPointer(position); }
     void OnPointerDrag(glm::vec2 position) override { SetFromPointer(position); }
     bool OnMove(NavDirection direction) override;

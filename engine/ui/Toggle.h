@@ -21,7 +21,8 @@ class Toggle : public Selectable {
     void SetIsOnWithoutNotify(bool on) { Set(on, false); }
 
   protected:
-    void OnCreate() override { UpdateGraphic(); }
+    // On the first frame, so a checkmark set by code after the toggle was added is in step too.
+    void OnStart() override { UpdateGraphic(); }
     void OnClick() override { SetIsOn(!isOn_); }
 
   private:

@@ -134,12 +134,12 @@ void ReadBindings(std::vector<UiBinding>& out, const nlohmann::json& j, FieldRea
                 ok = false;
             }
         }
+        if (!ok) continue;
         if (!b.contains("target") || !b.contains("operation")) {
             r.Error(fmt::format("{}: \"target\" and \"operation\" are required; {}", where,
                                 kBindingShape));
             continue;
         }
-        if (!ok) continue;
 
         const std::string operation = b["operation"].get<std::string>();
         const ClassInfo* named = nullptr;

@@ -3,6 +3,7 @@
 // program (fonts take a while to open), a receiver whose operations record how they were
 // called, a catcher of the game's debug lines, and builders for canvases and controls.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
