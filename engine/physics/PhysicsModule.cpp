@@ -1,0 +1,45 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto& r = TypeRegistry::Get();
+    r.Enum<CapsuleDirection>(
+        "CapsuleDirection",
+        {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
+    r.Class<Collider>("Collider")
+        .Field("center", &Collider::center)
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("navigationStatic", &Collider::navigationStatic);
+    r.Class<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
+    r.Class<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Field("radius", &SphereCollider::radius);
+    r.Class<CapsuleCollider>("CapsuleCollider")
+        .Base<Collider>()
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+    r.Class<Rigidbody>("Rigidbody")
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("mass", &Rigidbody::mass);
+}
+
+PhysicsSystem& InstallPhysics(World& world) {
+    physics::WorldSettings settings;
+    settings.fixedStep = static_cast<float>(world.time().fixedDeltaTime);
+    return world.AddSystem<PhysicsSystem>(world, settings);
+}
+
+}  // namespace engine

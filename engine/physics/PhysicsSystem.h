@@ -1,0 +1,96 @@
+#pragma once
+// The physics world of a scene. Each physics step, after the components' own OnPhysicsStep, it
+// brings the bodies up to date with their objects (poses, shapes, layers, kinds), steps the
+// world, places objects whose bodies the simulation moves, and delivers trigger enter / stay /
+// exit to every component of the trigger's object, with the moving body's object as the argument.
+//
+// Bodies that are not colliders' (the player's capsule) take part through an owner id, so that
+// triggers and rays can name their objects. A body switched off or destroyed inside a volume
+// raises exit at once, while its object is still there to be named; the world's own exit on the
+// next step is then not delivered a second time. Trigger calls reach the components of an active
+// object whether or not each component is enabled, as a mature engine does, so a component can
+// react to a volume while its every-frame work is switched off.
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/core/System.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/backend/PhysicsTypes.h"
+#include "engine/physics/backend/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class GameObject;
+class World;
+
+class PhysicsSystem : public System {
+  public:
+    PhysicsSystem(World& world, const physics::WorldSettings& settings = {});
+    ~PhysicsSystem() override;
+
+    // The world underneath, for components that own bodies of their own (the character mover).
+    physics::PhysicsWorld& backend() { return backend_; }
+    const physics::PhysicsWorld& backend() const { return backend_; }
+
+    // An id for a body that `owner` makes itself; hits and trigger calls name the owner's object.
+    physics::UserId AddBodyOwner(Component& owner);
+    // Raises exit now in every volume the owner's body is in; call it before the body goes.
+    void RemoveBodyOwner(physics::UserId id);
+    // The object of a body's owner, if it is still there.
+    GameObject* ObjectOf(physics::UserId id) const;
+
+    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      const RaycastOptions& options = {});
+
+    // Every collider with a body, in the order they got one; empty entries are colliders gone
+    // since.
+    const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
+
+    // Brings every body up to date with its object; the step and the queries do it themselves.
+    void SyncBodies();
+
+    void OnFixedStep(World& world) override;
+    void OnSceneUnloaded(World& world) override;
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Overlap {
+        physics::UserId trigger;
+        physics::UserId other;
+    };
+
+    static physics::BodyKind KindOf(const Collider& collider);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void RefreshBodies(GameObject& object);
+    void MakeBody(Collider& collider);
+    void SyncBody(Collider& collider);
+    void PlaceDrivenObjects();
+    void DeliverTriggerEvents();
+    void Deliver(physics::TriggerPhase phase, physics::UserId trigger, physics::UserId other);
+    void Call(physics::TriggerPhase phase, physics::UserId trigger, physics::UserId other);
+    void CompactColliders();
+
+    World& world_;
+    physics::PhysicsWorld backend_;
+    std::unordered_map<physics::UserId, Ref<Component>> owners_;
+    physics::UserId nextUserId_ = 1;
+    std::vector<Ref<Collider>> colliders_;
+    std::size_t colliderHoles_ = 0;
+    // Pairs that have entered and not yet exited, as delivered to the components.
+    std::vector<Overlap> overlaps_;
+    std::vector<physics::TriggerEvent> events_;
+};
+
+}  // namespace engine

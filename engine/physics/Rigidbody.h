@@ -1,0 +1,20 @@
+#pragma once
+// Makes the colliders of its object move. A kinematic body is placed by its object every physics
+// step (the ghost, a lift): triggers see it and characters are stopped by it. Any other body is
+// moved by the simulation under gravity, and its object follows the first collider's body.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Rigidbody : public Component {
+  public:
+    bool isKinematic = false;
+    float mass = 1.0f;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

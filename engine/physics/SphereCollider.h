@@ -1,0 +1,19 @@
+#pragma once
+// A ball about `center`. A scaled object scales the radius by its largest axis, so the ball still
+// encloses what the scaled object shows.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+
+    physics::ConvexShape WorldShape() const override;
+
+  protected:
+    glm::vec4 ShapeKey() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+};
+
+}  // namespace engine
