@@ -66,13 +66,13 @@ SpriteBitmap MakeSpriteBitmap(SpriteShape shape, int size, float thickness) {
             return {};
         case SpriteShape::Circle:
             return Paint(size, size, [&](float x, float y, float&, float& a) {
-                a = disc(half - 0.5f, distance(x, y));
+                a = disc(half, distance(x, y));
             });
         case SpriteShape::Ring: {
             const float line = std::max(std::clamp(thickness, 0.0f, 1.0f) * half, 1.0f);
             return Paint(size, size, [&](float x, float y, float&, float& a) {
                 const float d = distance(x, y);
-                a = disc(half - 0.5f, d) * std::clamp(d - (half - line) + 0.5f, 0.0f, 1.0f);
+                a = disc(half, d) * std::clamp(d - (half - line) + 0.5f, 0.0f, 1.0f);
             });
         }
         case SpriteShape::CrosshairDot: {
