@@ -146,6 +146,25 @@ void PlayRunner::AddBuiltins() {
              return frameCounter(std::lround(n));
          }});
 
+    // The UI is pressed exactly where a person would press it; the UI says why when they could not.
+    Add("click", {"click PATH", 1, 1, nullptr, [this](const ScriptLine& line) {
+                      engine::GameObject* o = runtime_.world().FindPath(line.args[0]);
+                      if (!o) return Immediately("there is no object " + line.args[0]);
+                      return Immediately(runtime_.ui().Click(*o));
+                  }});
+    Add("slider", {"slider PATH VALUE", 2, 2,
+                   [](const ScriptLine& l) {
+                       double v;
+                       return ParseNumber(l.args[1], v) ? std::string() : "VALUE must be a number, not \"" + l.args[1] + "\"";
+                   },
+                   [this](const ScriptLine& line) {
+                       engine::GameObject* o = runtime_.world().FindPath(line.args[0]);
+                       if (!o) return Immediately("there is no object " + line.args[0]);
+                       double v;
+                       ParseNumber(line.args[1], v);
+                       return Immediately(runtime_.ui().SetSliderValue(*o, static_cast<float>(v)));
+                   }});
+
     AddExpectation("scene", {"expect scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) {
                                  const std::string& active = runtime_.scenes().activeSceneName();
                                  return Immediately(active == line.args[1]

@@ -4,11 +4,29 @@
 
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/ui/UiModule.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
 
 namespace app {
+
+namespace {
+
+// Labels are shaped and broken for the interface language; it follows the translations' choice.
+class InterfaceLanguage : public engine::System {
+public:
+    InterfaceLanguage(engine::UiSystem& ui, engine::services::PlatformServices& services)
+        : ui_(ui), services_(services) {}
+    void OnLateFrame(engine::World&) override { ui_.SetLanguage(services_.translations().Language()); }
+
+private:
+    engine::UiSystem& ui_;
+    engine::services::PlatformServices& services_;
+};
+
+}  // namespace
 
 void RegisterTypes() {
     static bool registered = false;
@@ -17,6 +35,8 @@ void RegisterTypes() {
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
     engine::RegisterAnimTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterUiTypes();
     game::RegisterGameTypes();
 }
 
@@ -41,6 +61,9 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
         *world_, *assets_, config_.sceneRoot.empty() ? config_.contentRoot : config_.sceneRoot);
     engine::InstallRenderScene(*world_, *assets_);
     engine::InstallAnim(*world_, *assets_);
+    engine::InstallPhysics(*world_);
+    ui_ = &engine::InstallUi(*world_, config_.screenSize);
+    world_->AddSystem<InterfaceLanguage>(*ui_, *services_);
 }
 
 Runtime::~Runtime() = default;
@@ -52,7 +75,12 @@ engine::RenderSystem* Runtime::OpenDisplay(const engine::gl::DeviceSettings& set
         std::fprintf(stderr, "vorgatha: %s\n", error.c_str());
         return nullptr;
     }
-    return &world_->AddSystem<engine::RenderSystem>(*world_, *device_);
+    auto& render = world_->AddSystem<engine::RenderSystem>(*world_, *device_);
+    render.SetOverlayPainter([this](engine::gl::Overlay& overlay, int width, int height) {
+        ui_->SetScreenSize({width, height});
+        ui_->BuildOverlay(overlay, {width, height});
+    });
+    return &render;
 }
 
 void Runtime::Frame(double seconds, const std::function<void()>& draw) {

@@ -15,6 +15,7 @@
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -27,6 +28,8 @@ struct RuntimeConfig {
     // Resolved from --data-dir or the desktop's data folder, and created.
     std::filesystem::path dataDir;
     bool headless = true;
+    // The screen a headless run lays its canvases out on; a window uses its own size.
+    glm::ivec2 screenSize{1280, 720};
     std::optional<std::uint64_t> seed;
     std::optional<engine::services::SystemLanguage> systemLanguage;
 };
@@ -43,6 +46,7 @@ class Runtime {
     engine::SceneManager& scenes() { return *scenes_; }
     engine::AssetLibrary& assets() { return *assets_; }
     engine::services::PlatformServices& services() { return *services_; }
+    engine::UiSystem& ui() { return *ui_; }
 
     // Opens a window or an off-screen device and starts drawing the world on it; null with a
     // message on standard error when no device can be made.
@@ -62,6 +66,7 @@ class Runtime {
     engine::AssetLibrary* assets_ = nullptr;
     engine::SceneManager* scenes_ = nullptr;
     engine::services::PlatformServices* services_ = nullptr;
+    engine::UiSystem* ui_ = nullptr;
 };
 
 // Registers every component class of the engine and the game with the type registry (once).
