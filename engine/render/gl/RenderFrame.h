@@ -196,7 +196,8 @@ struct RenderFrame {
     ScreenEffects effects;
     Overlay overlay;
 
-    // Empties the lists but keeps their memory, for the next frame.
+    // Empties the lists, keeping the memory of all but the particle batches', for the next
+    // frame.
     void Clear() {
         cameras.clear();
         items.clear();

@@ -74,7 +74,6 @@ struct Queued {
     const DrawItem* item;
     const GpuMesh* mesh;
     const Material* material;
-    BoundingSphere bounds;
     float depth;
 };
 
@@ -364,7 +363,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             continue;
         const BoundingSphere bounds = TransformBounds(itemMeshes[i]->bounds, item.world);
         if (!frustum.Intersects(bounds)) continue;
-        const Queued q{&item, itemMeshes[i], itemMaterials[i], bounds,
+        const Queued q{&item, itemMeshes[i], itemMaterials[i],
                        glm::dot(bounds.center - camera.position, forward)};
         (itemMaterials[i]->blend == BlendMode::Opaque ? opaque : blended).push_back(q);
     }

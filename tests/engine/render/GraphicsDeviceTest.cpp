@@ -13,6 +13,7 @@ TEST(GraphicsDevice, MakesBothKindsOfContextWithoutADisplay) {
         std::string error;
         const auto device = GraphicsDevice::Create(settings, error);
         ASSERT_TRUE(device) << error;
+        KeepGraphicsLibrariesLoaded();
         EXPECT_EQ(device->api(), api);
         EXPECT_EQ(device->description().find("OpenGL ES") != std::string::npos,
                   api == GraphicsApi::OpenGLES30)
@@ -40,6 +41,7 @@ TEST(GraphicsDevice, AWindowDrawsAtItsDrawableSize) {
     std::string error;
     const auto device = GraphicsDevice::Create(settings, error);
     ASSERT_TRUE(device) << error;
+    KeepGraphicsLibrariesLoaded();
     EXPECT_EQ(device->DrawableSize(), glm::ivec2(320, 200));
     device->SetVsync(false);
     EXPECT_FALSE(device->vsync());
