@@ -10,18 +10,32 @@
 #include "game/ambience/rain.h"
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
+#include "game/flow/startEp2.h"
+#include "game/hud/ShineEffectUI.h"
+#include "game/hud/miganie.h"
+#include "game/interactables/DoorSound.h"
+#include "game/interactables/OpenChest.h"
 #include "game/flow/oFps.h"
 #include "game/localization/Lang.h"
+#include "game/localization/SetTranslate.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     auto& r = engine::TypeRegistry::Get();
+    // HUD
+    miganie::Register(r);
+    ShineEffectUI::Register(r);
+    // Interactables
+    DoorSound::Register(r);
+    OpenChest::Register(r);
     // Flow
     ElapsedTime::Register(r);
     oFps::Register(r);
+    startEp2::Register(r);
     // Localization
     Lang::Register(r);
+    SetTranslate::Register(r);
     // Ambience
     heafRandom::Register(r);
     svechaRandom::Register(r);
