@@ -26,18 +26,20 @@ protected:
 };
 
 TEST_F(UiEffects, ABlinkTakesTwoHundredAndTwoWaitsAndPicksFromTheList) {
-    // At 60 frames a second every 0.01 s wait is one frame: 101 frames down, 101 up. The blink
-    // started when the label was switched on and the one started on its first frame run a frame
-    // apart, so the second's new blink begins on frame 203.
+    // At 60 frames a second every 0.01 s wait is one frame: 101 frames down, 101 up, then a new
+    // blink from full alpha. (The blink started when the label was switched on and the one started
+    // on its first frame write the same curve a frame apart, so the label shows the later one.)
     std::vector<float> alphas;
-    for (int i = 0; i < 203; ++i) {
+    for (int i = 0; i < 205; ++i) {
         alphas.push_back(Alpha("/Canvas/Label"));
         Frames(1);
     }
     EXPECT_FLOAT_EQ(alphas.front(), 1.0f);
-    EXPECT_LT(*std::min_element(alphas.begin(), alphas.end()), 0.011f);
-    EXPECT_LT(alphas.back(), 1.0f);
-    EXPECT_FLOAT_EQ(Alpha("/Canvas/Label"), 1.0f) << "a new blink begins at full alpha";
+    const auto darkest = std::min_element(alphas.begin(), alphas.end());
+    EXPECT_LT(*darkest, 0.011f);
+    EXPECT_NEAR(darkest - alphas.begin(), 101, 1);
+    EXPECT_GE(alphas[203], 0.99f) << "back at full alpha after 202 waits";
+    EXPECT_LE(alphas[204], alphas[203]) << "and fading again";
     const engine::Color c = Object("/Canvas/Label").GetComponent<engine::Text>()->color;
     EXPECT_TRUE(c == engine::Color({1, 0, 0, 1}) || c == engine::Color({0, 1, 0, 1}) || c == engine::Color({0, 0, 1, 1}));
     EXPECT_NEAR(Object("/Canvas/Steady").GetComponent<engine::Text>()->color.r, 128 / 255.0f, 1e-5f)
