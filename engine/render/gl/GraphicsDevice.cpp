@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <string_view>
+
 namespace engine::gl {
 namespace {
 
@@ -100,6 +102,8 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceSettings& set
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     device->description_ =
         fmt::format("{} ({})", version ? version : "?", renderer ? renderer : "?");
+    const std::string_view name = renderer ? renderer : "";
+    device->software_ = name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos;
     if (!ContextIsEnough(settings.api)) {
         error = fmt::format("no {} context: the driver gave {}; {}", ApiName(settings.api),
                             device->description_, kMesaAdvice);

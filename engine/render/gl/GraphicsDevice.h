@@ -42,6 +42,9 @@ class GraphicsDevice {
     bool offscreen() const { return offscreen_; }
     // The context's version and renderer, for the debug log ("4.5 (Core Profile) Mesa ...").
     const std::string& description() const { return description_; }
+    // Whether the CPU does the rendering (Mesa's llvmpipe or softpipe): the cue to draw the 3D
+    // image at a lower resolution (Renderer::SetResolutionScale).
+    bool software() const { return software_; }
 
     // The window's size in pixels, which differs from its size in screen units on high-density
     // displays and changes when the player resizes the window.
@@ -68,6 +71,7 @@ class GraphicsDevice {
     bool offscreen_ = false;
     bool vsync_ = false;
     bool videoStarted_ = false;
+    bool software_ = false;
     std::string description_;
 };
 

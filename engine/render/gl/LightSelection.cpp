@@ -38,10 +38,34 @@ float LitVolume::DistanceTo(glm::vec3 point) const {
     return glm::distance(point, nearest);
 }
 
+namespace {
+
+// 1 when some of the box lies well in front of a spot light, falling smoothly to 0 as the box
+// passes behind it (a ceiling above a spot pointing down): a cone narrower than a half-space
+// lights nothing behind its lamp.
+float InFrontOfSpot(const Light& light, const LitVolume& volume) {
+    const float length = glm::length(light.direction);
+    if (light.type != LightType::Spot || light.outerAngle >= 180.0f || length <= 0.0f) return 1.0f;
+    const glm::vec3 axis = light.direction / length;
+    float ahead = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local{corner & 1 ? volume.hi.x : volume.lo.x,
+                              corner & 2 ? volume.hi.y : volume.lo.y,
+                              corner & 4 ? volume.hi.z : volume.lo.z};
+        const glm::vec3 world = glm::vec3(volume.world * glm::vec4(local, 1.0f));
+        ahead = std::max(ahead, glm::dot(world - light.position, axis));
+    }
+    constexpr float kMargin = 0.25f;
+    return std::clamp(ahead / kMargin, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 float LightImportance(const Light& light, const LitVolume& volume) {
     const float gap = volume.DistanceTo(light.position);
     const float brightest = std::max({light.color.x, light.color.y, light.color.z});
-    return std::max(0.0f, light.intensity * brightest) * LightFalloff(gap, light.range);
+    return std::max(0.0f, light.intensity * brightest) * LightFalloff(gap, light.range) *
+           InFrontOfSpot(light, volume);
 }
 
 const std::vector<LightPick>& LightPicker::Pick(std::span<const Light> lights,

@@ -60,6 +60,18 @@ TEST(LightPicker, TakesOnlyLampsThatReachTheItemOnItsLayer) {
     EXPECT_EQ(onLayer3[0].light, 2);  // Nearer, so more important
 }
 
+TEST(LightImportance, ASpotCountsOnlyForWhatIsInFrontOfIt) {
+    Light spot = PointAt({0, 1.0f, 0}, 1.0f, 5.0f);
+    spot.type = LightType::Spot;
+    spot.direction = {0, -1, 0};
+    EXPECT_GT(LightImportance(spot, kUnitBox), 0.0f);  // The box below it
+    spot.position.y = 0.6f;
+    spot.direction = {0, 1, 0};
+    EXPECT_EQ(LightImportance(spot, kUnitBox), 0.0f);  // Pointing away, the box behind it
+    spot.position.y = 0.4f;                            // Its lamp inside the box's top
+    EXPECT_GT(LightImportance(spot, kUnitBox), 0.0f);
+}
+
 TEST(LightPicker, KeepsEveryLampFullyOnUpToTheLimit) {
     std::vector<Light> lights;
     for (int i = 0; i < kMaxLightsPerDraw; ++i)
