@@ -6,6 +6,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
+#include "app/HouseAdvert.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
@@ -38,6 +39,7 @@ void RegisterTypes() {
     engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
     game::RegisterGameTypes();
+    HouseAdvert::Register();
 }
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
@@ -64,6 +66,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     engine::InstallPhysics(*world_);
     ui_ = &engine::InstallUi(*world_, config_.screenSize);
     world_->AddSystem<InterfaceLanguage>(*ui_, *services_);
+    world_->AddSystem<HouseAdvertScreen>(*services_);
 }
 
 Runtime::~Runtime() = default;
@@ -76,6 +79,10 @@ engine::RenderSystem* Runtime::OpenDisplay(const engine::gl::DeviceSettings& set
         return nullptr;
     }
     auto& render = world_->AddSystem<engine::RenderSystem>(*world_, *device_);
+    // Rounded panels, discs and glows are small textures the UI draws once on this renderer.
+    ui_->SetTextureMaker([&render](int width, int height, std::span<const std::uint8_t> rgba) {
+        return render.renderer().CreateTexture(width, height, rgba);
+    });
     render.SetOverlayPainter([this](engine::gl::Overlay& overlay, int width, int height) {
         ui_->SetScreenSize({width, height});
         ui_->BuildOverlay(overlay, {width, height});

@@ -22,6 +22,7 @@
 namespace engine::services {
 
 class InterstitialAd;
+struct InterstitialAdState;
 
 class AdvertNetwork {
   public:
@@ -37,6 +38,11 @@ class AdvertNetwork {
 
     const AdvertSettings& Settings() const { return settings_; }
 
+    // Whether an advert is on the screen now, and closing it as its close control does: the
+    // platform's full-screen advert is drawn from these.
+    bool Showing() const;
+    bool CloseShowing();
+
   private:
     friend class InterstitialAd;
     struct Job;
@@ -45,6 +51,7 @@ class AdvertNetwork {
     // Waits for one load and tells whether it filled, or nothing when the network closed first.
     using Outcome = std::function<std::optional<bool>()>;
     Outcome StartLoad();
+    bool Close(const std::shared_ptr<InterstitialAdState>& state);
 
     AdvertSettings settings_;
     MainThreadQueue& queue_;
@@ -52,6 +59,7 @@ class AdvertNetwork {
     EventLog* events_;
     std::shared_ptr<Worker> worker_;
     std::thread thread_;
+    std::weak_ptr<InterstitialAdState> showing_;
 };
 
 }  // namespace engine::services

@@ -8,7 +8,7 @@
 
 namespace engine::services {
 
-struct InterstitialAd::State {
+struct InterstitialAdState {
     std::string unit;
     EventLog* events = nullptr;
     AdListener listener;
@@ -91,6 +91,7 @@ bool InterstitialAd::Show() {
     }
     state_->loaded = false;
     state_->showing = true;
+    network_.showing_ = state_;
     state_->Record("shown");
     network_.queue_.Post([weak = std::weak_ptr(state_)] {
         if (auto state = weak.lock()) Notify(state->listener.opening);
@@ -98,15 +99,25 @@ bool InterstitialAd::Show() {
     return true;
 }
 
-bool InterstitialAd::Close() {
-    if (!state_->showing) return false;
-    state_->showing = false;
-    state_->Record("closed");
-    network_.queue_.Post([weak = std::weak_ptr(state_)] {
-        if (auto state = weak.lock()) Notify(state->listener.closed);
+bool InterstitialAd::Close() { return network_.Close(state_); }
+
+bool AdvertNetwork::Close(const std::shared_ptr<InterstitialAdState>& state) {
+    if (!state || !state->showing) return false;
+    state->showing = false;
+    showing_.reset();
+    state->Record("closed");
+    queue_.Post([weak = std::weak_ptr(state)] {
+        if (auto s = weak.lock()) Notify(s->listener.closed);
     });
     return true;
 }
+
+bool AdvertNetwork::Showing() const {
+    auto state = showing_.lock();
+    return state && state->showing;
+}
+
+bool AdvertNetwork::CloseShowing() { return Close(showing_.lock()); }
 
 const std::string& InterstitialAd::UnitId() const {
     return state_->unit;

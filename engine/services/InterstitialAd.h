@@ -48,7 +48,7 @@ class InterstitialAd {
     const std::string& UnitId() const;
 
   private:
-    struct State;
+    using State = InterstitialAdState;
 
     AdvertNetwork& network_;
     std::shared_ptr<State> state_;

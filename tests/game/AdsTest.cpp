@@ -54,8 +54,13 @@ TEST_F(Adverts, ShowsOnlyALoadedAdvertAndAsksForTheNextWhenClosed) {
     ads->ShowADS();
     EXPECT_TRUE(ads->interstitial->IsShowing());
     ads->ShowADS();
-    ads->interstitial->Close();
     Frames(1);
+    // The house advert covers the game until a person presses its close control.
+    ASSERT_NE(world().FindPath("/Advert/Close"), nullptr);
+    Screenshot("house_advert");
+    EXPECT_EQ(runtime_->ui().Click(Object("/Advert/Close")), "");
+    Frames(2);
+    EXPECT_EQ(world().FindPath("/Advert"), nullptr);
     EXPECT_EQ(Requests().size(), 2u) << "closing asks for the next advert";
     EXPECT_FALSE(ads->interstitial->IsShowing());
 }

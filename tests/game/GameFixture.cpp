@@ -22,6 +22,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    render_ = nullptr;
     runtime_.reset();
     engine::Logger::Get().RemoveSink(sink_);
     engine::Logger::Get().SetStderrEnabled(true);
@@ -71,6 +72,20 @@ engine::GameObject& GameFixture::Object(const std::string& path) {
 
 void GameFixture::Frames(int count) {
     for (int i = 0; i < count; ++i) runtime_->Frame(kFrame);
+}
+
+void GameFixture::Screenshot(const std::string& name, int width, int height) {
+    if (!render_) {
+        engine::gl::DeviceSettings settings;
+        settings.offscreen = true;
+        settings.width = width;
+        settings.height = height;
+        render_ = runtime_->OpenDisplay(settings);
+        ASSERT_NE(render_, nullptr) << "no off-screen display";
+    }
+    const auto dir = std::filesystem::path(VORGATHA_TEST_OUTPUT_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(render_->Screenshot((dir / (name + ".png")).string(), width, height));
 }
 
 }  // namespace game::test

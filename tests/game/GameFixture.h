@@ -31,6 +31,9 @@ protected:
     engine::GameObject& Object(const std::string& path);
     void Frames(int count);
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    // Draws the current frame off-screen (a display is opened on first use) and writes it as
+    // test-output/screenshots/<name>.png, for a person to look at.
+    void Screenshot(const std::string& name, int width = 1280, int height = 720);
     // Game debug lines seen so far.
     const std::vector<std::string>& gameLines() const { return gameLines_; }
 
@@ -39,6 +42,7 @@ protected:
 
 private:
     std::vector<std::string> gameLines_;
+    engine::RenderSystem* render_ = nullptr;
     int sink_ = 0;
 };
 
