@@ -5,7 +5,6 @@
 // popping. Importance depends only on the lights and the object, never on the camera, so
 // turning or stepping the view never changes which lights an object takes.
 
-#include "engine/render/gl/MeshData.h"
 #include "engine/render/gl/RenderFrame.h"
 
 #include <glm/mat4x4.hpp>
