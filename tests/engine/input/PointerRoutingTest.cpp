@@ -1,0 +1,99 @@
+// Pointers go to the interface first: a press on a UI control is the UI's, with everything it
+// drags, and gameplay sees only presses that land elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchLookArea.h"
+#include "engine/text/TextSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::test {
+namespace {
+
+class PointerRoutingTest : public ::testing::Test {
+  protected:
+    // Fonts take a while to open: one text system for the suite.
+    static void SetUpTestSuite() { text_ = std::make_unique<text::TextSystem>(); }
+    static void TearDownTestSuite() { text_.reset(); }
+
+    PointerRoutingTest() {
+        RegisterUiTypes();
+        RegisterInputTypes();
+        GameObject& canvas = world_.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>()->referenceResolution = {1280, 720};
+        // The whole screen turns the view; the pause button sits over its top-right corner.
+        world_.CreateObject("Look", &canvas).AddComponent<TouchLookArea>();
+        GameObject& pause = world_.CreateObject("Pause", &canvas);
+        auto* rect = pause.AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
+        rect->sizeDelta = {200, 120};
+        pause.AddComponent<Image>();
+        button_ = pause.AddComponent<Button>();
+        look_ = world_.FindPath("/Canvas/Look")->GetComponent<TouchLookArea>();
+    }
+
+    void Frame() {
+        world_.Step(1.0 / 60);
+        world_.EndFrame();
+    }
+
+    static inline std::unique_ptr<text::TextSystem> text_;
+    World world_{1};
+    UiSystem& ui_ = InstallUi(world_, *text_, {1280, 720});
+    InputSystem& input_ = InstallInput(world_);
+    Ref<Button> button_;
+    Ref<TouchLookArea> look_;
+};
+
+TEST_F(PointerRoutingTest, ATouchOnAControlIsTheInterfacesAndOneElsewhereTurnsTheView) {
+    input_.Feed(TouchEvent{1, TouchPhase::Down, {0.95f, 0.05f}});
+    input_.Feed(TouchEvent{1, TouchPhase::Move, {0.5f, 0.05f}});
+    Frame();
+    EXPECT_TRUE(ui_.IsHeld(*button_));
+    EXPECT_FALSE(look_->held());
+    EXPECT_EQ(input_.look(), glm::vec2(0.0f));
+    EXPECT_TRUE(input_.touches().empty());
+    input_.Feed(TouchEvent{1, TouchPhase::Up, {0.5f, 0.05f}});
+    Frame();
+    EXPECT_FALSE(ui_.IsHeld(*button_));
+
+    input_.Feed(TouchEvent{2, TouchPhase::Down, {0.5f, 0.5f}});
+    input_.Feed(TouchEvent{2, TouchPhase::Move, {0.51f, 0.5f}});
+    Frame();
+    EXPECT_TRUE(look_->held());
+    EXPECT_GT(input_.look().x, 0.0f);
+}
+
+TEST_F(PointerRoutingTest, AMousePressOnAControlAndItsDragNeverReachGameplay) {
+    input_.Feed(MouseMotionEvent{{1200, 40}, {0, 0}});
+    input_.Feed(MouseButtonEvent{MouseButton::Left, true});
+    input_.Feed(MouseMotionEvent{{1100, 40}, {-100, 0}});
+    Frame();
+    EXPECT_TRUE(ui_.IsHeld(*button_));
+    EXPECT_FALSE(input_.IsMouseButtonHeld(MouseButton::Left));
+    EXPECT_FALSE(input_.WasMouseButtonPressed(MouseButton::Left));
+    EXPECT_EQ(input_.look(), glm::vec2(0.0f));
+    input_.Feed(MouseButtonEvent{MouseButton::Left, false});
+    Frame();
+    EXPECT_FALSE(ui_.IsHeld(*button_));
+
+    input_.Feed(MouseMotionEvent{{600, 400}, {0, 0}});
+    input_.Feed(MouseButtonEvent{MouseButton::Left, true});
+    input_.Feed(MouseMotionEvent{{610, 400}, {10, 0}});
+    Frame();
+    EXPECT_TRUE(input_.WasMouseButtonPressed(MouseButton::Left));
+    EXPECT_NEAR(input_.look().x, 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine::test
