@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kLampsPerBatch = 4;
 
-static_assert(sizeof(Particle) == 11 * sizeof(float), "the instance layout reads Particle as is");
+// Particles to an instance, and to a row of the particle texture (three texels each).
+constexpr int kChunk = 64;
+constexpr int kPerRow = 256;
 
 // The box around a batch, for culling and for picking its lamps; streaks reach back along
 // their velocity.
@@ -38,31 +40,21 @@ ParticlePass::Program ParticlePass::MakeProgram(GraphicsApi api, bool streak) {
                           {define, shaders::kCommon, shaders::kParticleVertex},
                           {define, shaders::kParticleFragment});
     BindSceneBlock(program.id());
+    program.Use();
+    glUniform1i(program.Uniform("u_particles"), 0);
+    glUniform1i(program.Uniform("u_chunk"), kChunk);
+    const GLint count = program.Uniform("u_count");
     const GLint streakSeconds = program.Uniform("u_streakSeconds");
     const GLint additive = program.Uniform("u_additive");
-    return {std::move(program), streakSeconds, additive};
+    return {std::move(program), count, streakSeconds, additive};
 }
 
 ParticlePass::ParticlePass(GraphicsApi api)
     : streak_(MakeProgram(api, true)), puff_(MakeProgram(api, false)) {
-    // Puffs are quads; a streak is one triangle tapering from the drop back to a point along
-    // its path, which is how rain looks and halves the triangles a software renderer sets up.
-    const float corners[] = {-0.5f, 0.0f,  0.5f, 0.0f, 0.5f, 1.0f, -0.5f,
-                             1.0f,  -0.5f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f};
-    const GLushort indices[] = {0, 1, 2, 0, 2, 3, 4, 5, 6};
-    glBindVertexArray(vertexArray_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, corners_.id());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cornerIndices_.id());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-    for (GLuint a = 1; a <= 3; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
-    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, particles_.id());
+    // Read with texelFetch only; without mipmaps the texture must not ask for them.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cullingMask,
@@ -81,7 +73,6 @@ void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cu
         if (!begun) {
             begun = true;
             glBindVertexArray(vertexArray_.id());
-            glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
@@ -116,25 +107,30 @@ void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cu
             }
         }
 
-        // A fresh store each batch lets the driver keep drawing from the old one.
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(visible_.size() * sizeof(Particle));
-        if (bytes > instanceCapacity_) instanceCapacity_ = bytes;
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, visible_.data());
-        const GLsizei stride = sizeof(Particle);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Particle, position)));
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Particle, velocity)));
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Particle, color)));
-        const GLsizei instances = static_cast<GLsizei>(visible_.size());
+        const int count = static_cast<int>(visible_.size());
+        const int rows = (count + kPerRow - 1) / kPerRow;
+        texels_.assign(static_cast<std::size_t>(rows) * kPerRow * 3, glm::vec4(0.0f));
+        for (int i = 0; i < count; ++i) {
+            const Particle& particle = visible_[i];
+            texels_[3 * i] = glm::vec4(particle.position, particle.size);
+            texels_[3 * i + 1] = glm::vec4(particle.velocity, 0.0f);
+            texels_[3 * i + 2] = particle.color;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, particles_.id());
+        if (rows > textureRows_) {
+            textureRows_ = rows;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPerRow * 3, textureRows_, 0, GL_RGBA,
+                         GL_FLOAT, nullptr);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPerRow * 3, rows, GL_RGBA, GL_FLOAT,
+                        texels_.data());
+        glUniform1i(p.count, count);
         const bool streak = batch.shape == ParticleShape::Streak;
-        const GLsizei indexCount = streak ? 3 : 6;
-        const void* firstIndex = reinterpret_cast<const void*>((streak ? 6 : 0) * sizeof(GLushort));
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, firstIndex, instances);
+        const int corners = streak ? 3 : 6;
+        glDrawArraysInstanced(GL_TRIANGLES, 0, corners * kChunk, (count + kChunk - 1) / kChunk);
         ++stats.drawCalls;
-        stats.triangles += (indexCount / 3) * static_cast<std::int64_t>(instances);
+        stats.triangles += (corners / 3) * static_cast<std::int64_t>(count);
     }
     if (begun) {
         glDepthMask(GL_TRUE);

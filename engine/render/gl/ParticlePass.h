@@ -1,7 +1,7 @@
 #pragma once
-// Particle batches drawn instanced: one quad, stretched in the vertex shader into a rain streak
-// along the particle's velocity or a round puff facing the camera. The particles are given;
-// moving them is the component layer's business.
+// Particle batches drawn instanced, a chunk of particles to an instance: each becomes a rain
+// streak along its velocity (one tapering triangle) or a round puff facing the camera (a quad),
+// in the vertex shader. The particles are given; moving them is the component layer's business.
 
 #include "engine/render/gl/CameraMath.h"
 #include "engine/render/gl/GlObject.h"
@@ -29,18 +29,17 @@ class ParticlePass {
   private:
     struct Program {
         ShaderProgram program;
-        GLint streakSeconds, additive;
+        GLint count, streakSeconds, additive;
     };
     static Program MakeProgram(GraphicsApi api, bool streak);
 
     Program streak_;
     Program puff_;
-    GlVertexArray vertexArray_;
-    GlBuffer corners_;
-    GlBuffer cornerIndices_;
-    GlBuffer instances_;
-    GLsizeiptr instanceCapacity_ = 0;
+    GlVertexArray vertexArray_;  // Empty: corners come from the vertex number
+    GlTexture particles_;
+    int textureRows_ = 0;
     std::vector<Particle> visible_;
+    std::vector<glm::vec4> texels_;
 };
 
 }  // namespace engine::gl

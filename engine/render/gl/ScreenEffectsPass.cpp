@@ -19,7 +19,8 @@ void Ensure(std::optional<RenderTarget>& target, glm::ivec2 size) {
 }  // namespace
 
 ScreenEffectsPass::ScreenEffectsPass(GraphicsApi api)
-    : blur_(api, "blur", {shaders::kFullScreenVertex}, {shaders::kBlurFragment}),
+    : copy_(api, "scale-up", {shaders::kQuadVertex}, {shaders::kCopyFragment}),
+      blur_(api, "blur", {shaders::kFullScreenVertex}, {shaders::kBlurFragment}),
       blurStep_(blur_.Uniform("u_step")),
       composite_(api, "blur composite", {shaders::kFullScreenVertex},
                  {shaders::kCompositeFragment}),
@@ -61,15 +62,18 @@ void ScreenEffectsPass::Resolve(const BlurEffect& blur, GLuint output, glm::ivec
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
 
+    // The amount is a radius in pixels of a 720-line image. Small amounts fade between the sharp
+    // and the blurred image, so the blur can be faded in from nothing.
+    const float radius =
+        blur.enabled ? std::max(blur.amount, 0.0f) * static_cast<float>(size.y) / 720.0f : 0.0f;
+    const float mix = std::clamp(radius, 0.0f, 1.0f);
     GLuint blurred = scene_->colorTexture();
-    float mix = 0.0f;
-    if (blur.enabled) {
+    if (mix > 0.0f) {
         const glm::ivec2 half = glm::max((size + 1) / 2, glm::ivec2(1));
         Ensure(halfA_, half);
         Ensure(halfB_, half);
-        // The nine taps span four steps each way; the amount is a radius in pixels of a 720-line
-        // image, and half-resolution texels are two pixels of the scene image.
-        const float radius = std::max(blur.amount, 0.0f) * static_cast<float>(size.y) / 720.0f;
+        // The nine taps span four steps each way; half-resolution texels are two pixels of the
+        // scene image.
         const float spacing = std::max(radius / 8.0f, 0.5f);
         blur_.Use();
         glViewport(0, 0, half.x, half.y);
@@ -82,19 +86,18 @@ void ScreenEffectsPass::Resolve(const BlurEffect& blur, GLuint output, glm::ivec
         glUniform2f(blurStep_, 0.0f, spacing / static_cast<float>(half.y));
         DrawFullScreen(stats);
         blurred = halfB_->colorTexture();
-        // Small amounts fade between the sharp and the blurred image, so the blur can be faded
-        // in from nothing.
-        mix = std::clamp(radius, 0.0f, 1.0f);
     }
 
-    if (!blur.enabled) {
-        // A plain scale-up: the blit's filtering does it with one read per pixel.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_->framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, outputSize.x, outputSize.y,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A plain scale-up, or a blur at full strength, is one read per pixel over a quad that is
+    // exactly the output: the cheapest pass a software renderer has.
+    if (mix <= 0.0f || mix >= 1.0f) {
+        copy_.Use();
         glBindFramebuffer(GL_FRAMEBUFFER, output);
+        glViewport(0, 0, outputSize.x, outputSize.y);
+        glBindTexture(GL_TEXTURE_2D, blurred);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawCalls;
+        stats.triangles += 2;
         glBindVertexArray(0);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);

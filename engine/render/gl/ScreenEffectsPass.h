@@ -35,6 +35,7 @@ class ScreenEffectsPass {
   private:
     void DrawFullScreen(RenderStats& stats);
 
+    ShaderProgram copy_;
     ShaderProgram blur_;
     GLint blurStep_;
     ShaderProgram composite_;

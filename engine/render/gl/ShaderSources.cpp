@@ -342,19 +342,51 @@ void main() {
 
 // ---- Particles ----------------------------------------------------------------------------
 
+// Particles are drawn instanced, a chunk of them to an instance, each particle's corners
+// numbered within the chunk by gl_VertexID; the particles themselves are read from a float
+// texture, three texels each (position and size, velocity, colour), 256 to a row. One
+// instance per particle would be the same to a GPU, but a software renderer pays for every
+// instance as for a draw of its own.
 const std::string_view kParticleVertex = R"(
-layout(location = 0) in vec2 a_corner;  // x across in [-0.5, 0.5], y along in [0, 1]
-layout(location = 1) in vec4 a_positionSize;
-layout(location = 2) in vec3 a_velocity;
-layout(location = 3) in vec4 a_color;
-
+uniform highp sampler2D u_particles;
+uniform int u_count;
+uniform int u_chunk;
 uniform float u_streakSeconds;
 uniform float u_additive;
 
 out vec2 v_corner;
 out vec4 v_color;
 
+#if STREAK
+const int kCorners = 3;  // A triangle tapering back along the path
+#else
+const int kCorners = 6;  // Two triangles
+#endif
+
+vec2 Corner(int i) {
+#if STREAK
+    return i == 0 ? vec2(-0.5, 0.0) : (i == 1 ? vec2(0.5, 0.0) : vec2(0.0, 1.0));
+#else
+    int q = i < 3 ? i : (i == 3 ? 0 : i - 2);  // Corners 0 1 2, 0 2 3 of the quad
+    return vec2(q == 0 || q == 3 ? -0.5 : 0.5, q < 2 ? 0.0 : 1.0);
+#endif
+}
+
 void main() {
+    int index = gl_InstanceID * u_chunk + gl_VertexID / kCorners;
+    if (index >= u_count) {
+        // The last chunk's spare corners fall outside the view.
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        v_corner = vec2(0.0);
+        v_color = vec4(0.0);
+        return;
+    }
+    ivec2 texel = ivec2((index % 256) * 3, index / 256);
+    vec4 a_positionSize = texelFetch(u_particles, texel, 0);
+    vec3 a_velocity = texelFetch(u_particles, texel + ivec2(1, 0), 0).xyz;
+    vec4 a_color = texelFetch(u_particles, texel + ivec2(2, 0), 0);
+    vec2 a_corner = Corner(gl_VertexID % kCorners);
+
     vec3 center = a_positionSize.xyz;
     vec3 toCamera = u_camera.xyz - center;
     float dist = length(toCamera);
@@ -452,6 +484,27 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_uv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view kQuadVertex = R"(
+out vec2 v_uv;
+
+void main() {
+    // Two triangles making exactly the viewport's rectangle, from the vertex number alone.
+    vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+out vec4 o_color;
+
+void main() {
+    o_color = texture(u_source, v_uv);
 }
 )";
 

@@ -17,6 +17,8 @@ extern const std::string_view kParticleFragment;
 extern const std::string_view kOverlayVertex;
 extern const std::string_view kOverlayFragment;
 extern const std::string_view kFullScreenVertex;
+extern const std::string_view kQuadVertex;
+extern const std::string_view kCopyFragment;
 extern const std::string_view kBlurFragment;
 extern const std::string_view kCompositeFragment;
 extern const std::string_view kFilmFragment;
