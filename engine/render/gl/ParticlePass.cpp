@@ -50,18 +50,14 @@ ParticlePass::Program ParticlePass::MakeProgram(GraphicsApi api, bool streak) {
 }
 
 ParticlePass::ParticlePass(GraphicsApi api)
-    : streak_(MakeProgram(api, true)), puff_(MakeProgram(api, false)) {
-    glBindTexture(GL_TEXTURE_2D, particles_.id());
-    // Read with texelFetch only; without mipmaps the texture must not ask for them.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
+    : streak_(MakeProgram(api, true)), puff_(MakeProgram(api, false)) {}
 
 void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cullingMask,
                         const Frustum& frustum, glm::vec3 ambient, std::span<const Light> lights,
                         std::span<const int> visibleLights, LightPicker& picker,
                         RenderStats& stats) {
     bool begun = false;
+    std::size_t slot = 0;
     for (const ParticleBatch& batch : batches) {
         if (batch.particles.empty() || batch.layer < 0 || batch.layer > 31) continue;
         if (!(cullingMask & (1u << batch.layer))) continue;
@@ -116,12 +112,19 @@ void ParticlePass::Draw(std::span<const ParticleBatch> batches, std::uint32_t cu
             texels_[3 * i + 1] = glm::vec4(particle.velocity, 0.0f);
             texels_[3 * i + 2] = particle.color;
         }
+        // Each batch of the frame has a texture of its own, so filling one never waits for the
+        // draw reading another.
+        if (slot == textures_.size()) textures_.emplace_back();
+        BatchTexture& texture = textures_[slot++];
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, particles_.id());
-        if (rows > textureRows_) {
-            textureRows_ = rows;
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPerRow * 3, textureRows_, 0, GL_RGBA,
-                         GL_FLOAT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, texture.texture.id());
+        if (rows > texture.rows) {
+            texture.rows = rows;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPerRow * 3, rows, 0, GL_RGBA, GL_FLOAT,
+                         nullptr);
+            // Read with texelFetch only; without mipmaps the texture must not ask for them.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPerRow * 3, rows, GL_RGBA, GL_FLOAT,
                         texels_.data());

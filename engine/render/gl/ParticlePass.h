@@ -36,8 +36,11 @@ class ParticlePass {
     Program streak_;
     Program puff_;
     GlVertexArray vertexArray_;  // Empty: corners come from the vertex number
-    GlTexture particles_;
-    int textureRows_ = 0;
+    struct BatchTexture {
+        GlTexture texture;
+        int rows = 0;
+    };
+    std::vector<BatchTexture> textures_;
     std::vector<Particle> visible_;
     std::vector<glm::vec4> texels_;
 };
