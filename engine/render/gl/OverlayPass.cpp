@@ -119,11 +119,8 @@ void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize
     });
 
     // Each run of quads that can share one image texture becomes one draw.
-    struct Run {
-        GLuint image;
-        std::size_t firstQuad, quadCount;
-    };
-    std::vector<Run> runs;
+    std::vector<Run>& runs = runs_;
+    runs.clear();
     staged_.clear();
     for (std::uint32_t i : order_) {
         const OverlayQuad& q = quads[i];

@@ -53,8 +53,13 @@ class OverlayPass {
     GlBuffer vertices_;
     GlBuffer indices_;
     std::size_t indexQuads_ = 0;
+    struct Run {
+        GLuint image;
+        std::size_t firstQuad, quadCount;
+    };
     std::vector<std::uint32_t> order_;
     std::vector<Vertex> staged_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace engine::gl
