@@ -32,7 +32,7 @@ class Selectable : public Component {
 
   protected:
     friend class UiSystem;
-    // A pointer went down on the control, at a point in target pixels.
+    // A pointer went down on the control, at a point in screen pixels.
     virtual void OnPointerDown(glm::vec2 position) { (void)position; }
     // The pointer that went down on the control moved.
     virtual void OnPointerDrag(glm::vec2 position) { (void)position; }

@@ -21,7 +21,7 @@ constexpr ParamKind kPassedKind = std::is_same_v<V, float>  ? ParamKind::Float
 template <class V = void>
 class UiEvent {
   public:
-    // What a button's event would pass if it passed anything; it never does.
+    // The value passed; a button passes none, and its events only name a placeholder type.
     using Value = std::conditional_t<std::is_void_v<V>, std::monostate, V>;
 
     // The name shows in the debug line of a call that fails.
@@ -40,8 +40,6 @@ class UiEvent {
     void Invoke(const Component& control, Value value) const requires(!std::is_void_v<V>) {
         for (const UiBinding& b : bindings) InvokeBinding(b, OpArg{value}, control, name_);
     }
-
-    const char* name() const { return name_; }
 
   private:
     const char* name_;

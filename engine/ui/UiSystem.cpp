@@ -196,7 +196,7 @@ bool UiSystem::Cancel() {
 
 // --- The play-script path ---------------------------------------------------------------------
 
-std::string UiSystem::PressCheck(Selectable& control, glm::vec2& centre) {
+std::string UiSystem::CheckPress(Selectable& control, glm::vec2& centre) {
     if (std::string why = WhyNotPressable(control); !why.empty()) return why;
     const std::string path = control.gameObject().Path();
     const Rect rect = ScreenRectOf(control.gameObject());
@@ -222,7 +222,7 @@ std::string UiSystem::Click(GameObject& object) {
     Selectable* control = object.GetComponent<Selectable>();
     if (!control) return fmt::format("{} has no button, toggle or slider to press", object.Path());
     glm::vec2 centre{0.0f};
-    if (std::string why = PressCheck(*control, centre); !why.empty()) return why;
+    if (std::string why = CheckPress(*control, centre); !why.empty()) return why;
     PointerDown(kMousePointer, centre);
     PointerUp(kMousePointer, centre);
     return "";
@@ -234,7 +234,7 @@ std::string UiSystem::SetSliderValue(GameObject& object, float value) {
     if (!std::isfinite(value))
         return fmt::format("{} cannot take the value {}", object.Path(), value);
     glm::vec2 centre{0.0f};
-    if (std::string why = PressCheck(*slider, centre); !why.empty()) return why;
+    if (std::string why = CheckPress(*slider, centre); !why.empty()) return why;
     slider->SetValue(value);
     return "";
 }

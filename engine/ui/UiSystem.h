@@ -56,7 +56,8 @@ class UiSystem : public System {
     static constexpr std::int64_t kMousePointer = -1;
 
     // --- Set-up -------------------------------------------------------------------------------
-    // The text system must outlive the world.
+    // Installed before any canvas is switched on, so that every canvas finds it. The text system
+    // must outlive the world.
     UiSystem(World& world, text::TextSystem& text, glm::ivec2 screenSize);
     UiSystem(World& world, std::unique_ptr<text::TextSystem> text, glm::ivec2 screenSize);
     ~UiSystem() override;
@@ -126,7 +127,8 @@ class UiSystem : public System {
     UiHit HitIn(const std::vector<UiElement>& elements, glm::vec2 position) const;
     // The element of the control's own object, when it is laid out this frame.
     const UiElement* ElementOf(const Selectable& control) const;
-    std::string PressCheck(Selectable& control, glm::vec2& centre);
+    // "" when a person could press the control now, with its centre on screen.
+    std::string CheckPress(Selectable& control, glm::vec2& centre);
     void Release(std::int64_t pointer);
 
     World& world_;

@@ -1,6 +1,9 @@
 // The UI test canvas drawn through the GL backend off-screen and written as PNG, in three
 // languages on a desktop window and once on a phone held upright: the pictures to look at when
 // the UI's drawing changes.
+//
+// Sections: the labels in each language; the fixture, with the builders of the canvas (the night
+// behind, the HUD and its dialog, the pause menu, the eyelids); the pixel checks; the test.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
