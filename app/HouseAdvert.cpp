@@ -11,16 +11,19 @@
 
 namespace app {
 
-void HouseAdvert::Register() { engine::TypeRegistry::Get().Class<HouseAdvert>("HouseAdvert").Op("Close", &HouseAdvert::Close); }
+void HouseAdvert::Register() {
+    engine::TypeRegistry::Get().Class<HouseAdvert>("HouseAdvert").Op("Close", &HouseAdvert::Close);
+}
 
 void HouseAdvert::Close() {
-    if (auto* services = engine::services::PlatformServices::Of(world())) services->adverts().CloseShowing();
+    if (auto* services = engine::services::PlatformServices::Of(world()))
+        services->adverts().CloseShowing();
 }
 
 namespace {
 
-engine::GameObject& Panel(engine::World& world, const char* name, engine::GameObject& parent, glm::vec2 anchorMin,
-                          glm::vec2 anchorMax, glm::vec2 size) {
+engine::GameObject& Panel(engine::World& world, const char* name, engine::GameObject& parent,
+                          glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size) {
     engine::GameObject& o = world.CreateObject(name, &parent);
     auto* rect = o.AddComponent<engine::RectTransform>();
     rect->anchorMin = anchorMin;
@@ -29,7 +32,8 @@ engine::GameObject& Panel(engine::World& world, const char* name, engine::GameOb
     return o;
 }
 
-engine::Text& Label(engine::GameObject& o, const std::string& text, float size, engine::Color color) {
+engine::Text& Label(engine::GameObject& o, const std::string& text, float size,
+                    engine::Color color) {
     auto* label = o.AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = size;
@@ -51,13 +55,14 @@ void HouseAdvertScreen::Build(engine::World& world) {
 
     engine::GameObject& back = Panel(world, "Background", root, {0, 0}, {1, 1}, {0, 0});
     back.AddComponent<engine::Image>()->color = {0.02f, 0.015f, 0.02f, 0.97f};
-    auto* glow = Panel(world, "Glow", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1400, 900}).AddComponent<engine::Image>();
+    auto* glow = Panel(world, "Glow", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1400, 900})
+                     .AddComponent<engine::Image>();
     glow->sprite = engine::SpriteShape::Glow;
     glow->color = {0.45f, 0.08f, 0.06f, 0.55f};
     Label(Panel(world, "Title", root, {0.5f, 0.62f}, {0.5f, 0.62f}, {1600, 200}), "VORGATHA", 150,
           {0.86f, 0.80f, 0.72f, 1.0f});
-    Label(Panel(world, "Text", root, {0.5f, 0.44f}, {0.5f, 0.44f}, {1400, 160}), translations.Lookup("adverttext"), 48,
-          {0.75f, 0.70f, 0.64f, 1.0f});
+    Label(Panel(world, "Text", root, {0.5f, 0.44f}, {0.5f, 0.44f}, {1400, 160}),
+          translations.Lookup("adverttext"), 48, {0.75f, 0.70f, 0.64f, 1.0f});
 
     engine::GameObject& close = Panel(world, "Close", root, {1, 1}, {1, 1}, {120, 120});
     close.GetComponent<engine::RectTransform>()->anchoredPosition = {-90, -90};

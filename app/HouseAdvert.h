@@ -17,18 +17,19 @@ namespace app {
 
 // The advert's close control calls this.
 class HouseAdvert : public engine::Component {
-public:
+  public:
     void Close();
     static void Register();
 };
 
 // Puts the house advert up and takes it down as the advert network shows and closes adverts.
 class HouseAdvertScreen : public engine::System {
-public:
-    explicit HouseAdvertScreen(engine::services::PlatformServices& services) : services_(services) {}
+  public:
+    explicit HouseAdvertScreen(engine::services::PlatformServices& services)
+        : services_(services) {}
     void OnLateFrame(engine::World& world) override;
 
-private:
+  private:
     void Build(engine::World& world);
 
     engine::services::PlatformServices& services_;

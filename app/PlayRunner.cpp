@@ -155,7 +155,9 @@ void PlayRunner::AddBuiltins() {
     Add("slider", {"slider PATH VALUE", 2, 2,
                    [](const ScriptLine& l) {
                        double v;
-                       return ParseNumber(l.args[1], v) ? std::string() : "VALUE must be a number, not \"" + l.args[1] + "\"";
+                       return ParseNumber(l.args[1], v)
+                                  ? std::string()
+                                  : "VALUE must be a number, not \"" + l.args[1] + "\"";
                    },
                    [this](const ScriptLine& line) {
                        engine::GameObject* o = runtime_.world().FindPath(line.args[0]);

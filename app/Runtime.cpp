@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "app/HouseAdvert.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/ui/UiModule.h"
-#include "app/HouseAdvert.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -17,12 +17,14 @@ namespace {
 
 // Labels are shaped and broken for the interface language; it follows the translations' choice.
 class InterfaceLanguage : public engine::System {
-public:
+  public:
     InterfaceLanguage(engine::UiSystem& ui, engine::services::PlatformServices& services)
         : ui_(ui), services_(services) {}
-    void OnLateFrame(engine::World&) override { ui_.SetLanguage(services_.translations().Language()); }
+    void OnLateFrame(engine::World&) override {
+        ui_.SetLanguage(services_.translations().Language());
+    }
 
-private:
+  private:
     engine::UiSystem& ui_;
     engine::services::PlatformServices& services_;
 };
@@ -79,6 +81,9 @@ engine::RenderSystem* Runtime::OpenDisplay(const engine::gl::DeviceSettings& set
         return nullptr;
     }
     auto& render = world_->AddSystem<engine::RenderSystem>(*world_, *device_);
+    // A software renderer keeps its frame rate by drawing the world at half size; the UI stays
+    // sharp.
+    if (device_->software()) render.renderer().SetResolutionScale(0.5f);
     // Rounded panels, discs and glows are small textures the UI draws once on this renderer.
     ui_->SetTextureMaker([&render](int width, int height, std::span<const std::uint8_t> rgba) {
         return render.renderer().CreateTexture(width, height, rgba);

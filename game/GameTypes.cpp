@@ -8,27 +8,46 @@
 #include "game/ambience/floorcrackingAudio.h"
 #include "game/ambience/heafRandom.h"
 #include "game/ambience/rain.h"
+#include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
+#include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
+#include "game/hud/HUDManager.h"
 #include "game/hud/ShineEffectUI.h"
 #include "game/hud/miganie.h"
+#include "game/interactables/Door02.h"
 #include "game/interactables/DoorSound.h"
+#include "game/interactables/Doors.h"
+#include "game/interactables/FenceDoorOpen.h"
+#include "game/interactables/ItemInfo.h"
 #include "game/interactables/OpenChest.h"
-#include "game/flow/oFps.h"
+#include "game/interactables/noOpen.h"
 #include "game/localization/Lang.h"
 #include "game/localization/SetTranslate.h"
+#include "game/pursuer/ScrimAI.h"
+#include "game/story/TriggerMakeOut.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     auto& r = engine::TypeRegistry::Get();
     // HUD
+    HUDManager::Register(r);
     miganie::Register(r);
     ShineEffectUI::Register(r);
     // Interactables
+    ItemInfo::Register(r);
+    Doors::Register(r);
+    Door02::Register(r);
+    FenceDoorOpen::Register(r);
+    noOpen::Register(r);
     DoorSound::Register(r);
     OpenChest::Register(r);
+    // Pursuer
+    ScrimAI::Register(r);
+    // Story
+    TriggerMakeOut::Register(r);
     // Flow
     ElapsedTime::Register(r);
     oFps::Register(r);
@@ -42,6 +61,7 @@ void RegisterGameTypes() {
     MiganieSveta::Register(r);
     floorcrackingAudio::Register(r);
     rain::Register(r);
+    rainAI::Register(r);
     RainSoundAI::Register(r);
     // Adverts
     InterstitialAds::Register(r);

@@ -11,7 +11,7 @@ class TypeRegistry;
 namespace game {
 
 class startEp2 : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> textStartEpisode2{"textStartEpisode2"};
 
     void StartScene2();

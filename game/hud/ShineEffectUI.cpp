@@ -13,7 +13,9 @@ void ShineEffectUI::Register(engine::TypeRegistry& r) {
         .Op("StartEffect", &ShineEffectUI::StartEffect);
 }
 
-void ShineEffectUI::OnStart() { StartEffect(); }
+void ShineEffectUI::OnStart() {
+    StartEffect();
+}
 
 void ShineEffectUI::StartEffect() {
     auto& tweens = world().tweens();

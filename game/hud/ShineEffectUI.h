@@ -10,7 +10,7 @@ class TypeRegistry;
 namespace game {
 
 class ShineEffectUI : public engine::Component {
-public:
+  public:
     float endPosition = 150.0f;
     float speed = 1.0f;
     float delay = 6.0f;
@@ -19,7 +19,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-protected:
+  protected:
     void OnStart() override;
 };
 

@@ -16,7 +16,7 @@ class TypeRegistry;
 namespace game {
 
 class miganie : public engine::Component {
-public:
+  public:
     std::vector<engine::Color> color;
     engine::Ref<engine::CanvasGroup> cg{"cg"};
     engine::Ref<engine::Text> text{"text"};
@@ -25,7 +25,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-protected:
+  protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;

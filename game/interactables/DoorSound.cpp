@@ -5,10 +5,14 @@
 namespace game {
 
 void DoorSound::Register(engine::TypeRegistry& r) {
-    r.Class<DoorSound>("DoorSound").Op("DoorOpen", &DoorSound::DoorOpen).Op("DoorClose", &DoorSound::DoorClose);
+    r.Class<DoorSound>("DoorSound")
+        .Op("DoorOpen", &DoorSound::DoorOpen)
+        .Op("DoorClose", &DoorSound::DoorClose);
 }
 
-void DoorSound::OnStart() { aus = GetComponent<engine::AudioSource>(); }
+void DoorSound::OnStart() {
+    aus = GetComponent<engine::AudioSource>();
+}
 
 void DoorSound::DoorOpen(engine::AssetRef<engine::AudioClip> openClip) {
     aus->SetClip(openClip);

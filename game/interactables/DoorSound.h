@@ -14,7 +14,7 @@ class TypeRegistry;
 namespace game {
 
 class DoorSound : public engine::Component {
-public:
+  public:
     engine::Ref<engine::AudioSource> aus{"aus"};
 
     void DoorOpen(engine::AssetRef<engine::AudioClip> openClip);
@@ -22,7 +22,7 @@ public:
 
     static void Register(engine::TypeRegistry& registry);
 
-protected:
+  protected:
     void OnStart() override;
 };
 

@@ -5,9 +5,13 @@
 
 namespace game {
 
-void OpenChest::Register(engine::TypeRegistry& r) { r.Class<OpenChest>("OpenChest").Op("Open", &OpenChest::Open); }
+void OpenChest::Register(engine::TypeRegistry& r) {
+    r.Class<OpenChest>("OpenChest").Op("Open", &OpenChest::Open);
+}
 
-void OpenChest::OnStart() { anim = gameObject().GetComponentInParent<engine::ClipPlayer>(); }
+void OpenChest::OnStart() {
+    anim = gameObject().GetComponentInParent<engine::ClipPlayer>();
+}
 
 void OpenChest::Open() {
     anim->SetDefaultClip("ChestAnim");

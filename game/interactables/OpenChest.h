@@ -11,14 +11,14 @@ class TypeRegistry;
 namespace game {
 
 class OpenChest : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ClipPlayer> anim{"anim"};
 
     void Open();
 
     static void Register(engine::TypeRegistry& registry);
 
-protected:
+  protected:
     void OnStart() override;
 };
 

@@ -6,11 +6,16 @@
 namespace game {
 
 void SetTranslate::Register(engine::TypeRegistry& r) {
-    r.Class<SetTranslate>("SetTranslate").Field("stringLocalization", &SetTranslate::stringLocalization);
+    r.Class<SetTranslate>("SetTranslate")
+        .Field("stringLocalization", &SetTranslate::stringLocalization);
 }
 
-void SetTranslate::OnCreate() { textLocaliz = GetComponent<engine::Text>(); }
+void SetTranslate::OnCreate() {
+    textLocaliz = GetComponent<engine::Text>();
+}
 
-void SetTranslate::OnEnable() { textLocaliz->SetText(Tr(world(), stringLocalization)); }
+void SetTranslate::OnEnable() {
+    textLocaliz->SetText(Tr(world(), stringLocalization));
+}
 
 }  // namespace game

@@ -13,13 +13,13 @@ class TypeRegistry;
 namespace game {
 
 class SetTranslate : public engine::Component {
-public:
+  public:
     std::string stringLocalization;
     engine::Ref<engine::Text> textLocaliz{"textLocaliz"};
 
     static void Register(engine::TypeRegistry& registry);
 
-protected:
+  protected:
     void OnCreate() override;
     void OnEnable() override;
 };

@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <link.h>
 
 #include <string_view>
 
@@ -48,6 +50,20 @@ bool StartVideo(const std::string& driver, std::string& error) {
 bool ContextIsEnough(GraphicsApi api) {
     if (api == GraphicsApi::OpenGLES30) return !epoxy_is_desktop_gl() && epoxy_gl_version() >= 30;
     return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33;
+}
+
+// Mesa's drivers keep some memory until the process ends, and SDL unloads them when video stops:
+// the leak checker then reports those bytes with frames it cannot name. Keeping every library that
+// a context has loaded resident, as it would be in a running game anyway, leaves nothing to report
+// and our own leaks still show.
+void KeepGraphicsLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -110,6 +126,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const DeviceSettings& set
         return nullptr;
     }
     device->SetVsync(settings.vsync);
+    KeepGraphicsLibrariesLoaded();
     LogInfo("graphics: {} on the '{}' video driver{}", device->description_,
             SDL_GetCurrentVideoDriver(), settings.offscreen ? ", off-screen" : "");
     return device;

@@ -6,9 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vector_relational.hpp>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -88,16 +85,6 @@ std::string OutputPath(const std::string& name) {
     return std::string(VORGATHA_TEST_OUTPUT_DIR) + "/" + name;
 }
 
-void KeepGraphicsLibrariesLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 void GpuTest::Open(GraphicsApi api) {
     renderer.reset();
     device.reset();
@@ -108,7 +95,6 @@ void GpuTest::Open(GraphicsApi api) {
     device = GraphicsDevice::Create(settings, error);
     ASSERT_TRUE(device) << error;
     renderer = std::make_unique<Renderer>(*device);
-    KeepGraphicsLibrariesLoaded();
 }
 
 Image GpuTest::Draw(const RenderFrame& frame, int width, int height) {

@@ -40,13 +40,6 @@ glm::vec3 Display(glm::vec3 linear);
 ::testing::AssertionResult PixelNear(const Image& image, int x, int y, glm::vec3 expected,
                                      float tolerance = 2.0f);
 
-// Keeps every library loaded so far (the GL driver among them) loaded until the process ends;
-// call it once a context has been made. The driver keeps a few small blocks for good, and once
-// SDL has unloaded it the sanitizer build's leak checker reports them as leaks it cannot name.
-// Left loaded, the driver still holds them and nothing is reported, while a leak of ours still
-// is.
-void KeepGraphicsLibrariesLoaded();
-
 class GpuTest : public ::testing::Test {
   protected:
     void SetUp() override { Open(GraphicsApi::OpenGL33); }

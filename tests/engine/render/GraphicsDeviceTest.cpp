@@ -13,7 +13,6 @@ TEST(GraphicsDevice, MakesBothKindsOfContextWithoutADisplay) {
         std::string error;
         const auto device = GraphicsDevice::Create(settings, error);
         ASSERT_TRUE(device) << error;
-        KeepGraphicsLibrariesLoaded();
         EXPECT_EQ(device->api(), api);
         EXPECT_EQ(device->description().find("OpenGL ES") != std::string::npos,
                   api == GraphicsApi::OpenGLES30)
@@ -41,7 +40,6 @@ TEST(GraphicsDevice, AWindowDrawsAtItsDrawableSize) {
     std::string error;
     const auto device = GraphicsDevice::Create(settings, error);
     ASSERT_TRUE(device) << error;
-    KeepGraphicsLibrariesLoaded();
     EXPECT_EQ(device->DrawableSize(), glm::ivec2(320, 200));
     device->SetVsync(false);
     EXPECT_FALSE(device->vsync());
