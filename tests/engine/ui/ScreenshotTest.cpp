@@ -5,9 +5,7 @@
 // Sections: the labels in each language; the fixture, with the builders of the canvas (the night
 // behind, the HUD and its dialog, the pause menu, the eyelids); the pixel checks; the test.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,19 +84,6 @@ constexpr Color kInk{0.86f, 0.83f, 0.76f, 1.0f};
 constexpr Color kFaint{0.56f, 0.54f, 0.50f, 1.0f};
 constexpr Color kBlood{0.50f, 0.07f, 0.06f, 1.0f};
 
-// Mesa's driver is unloaded when SDL's video shuts down, while it still holds a few blocks it
-// never frees; with the library gone the leak checker sees them as lost. Every library loaded
-// now stays loaded.
-void KeepGraphicsLibrariesLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 class ScreenshotTest : public ::testing::TestWithParam<Shot> {
   protected:
     void SetUp() override {
@@ -109,7 +94,6 @@ class ScreenshotTest : public ::testing::TestWithParam<Shot> {
         device_ = gl::GraphicsDevice::Create(settings, error);
         ASSERT_TRUE(device_) << error;
         renderer_ = std::make_unique<gl::Renderer>(*device_);
-        KeepGraphicsLibrariesLoaded();
         ui_ = &InstallUi(world_, GetParam().size);
         ui_->SetLanguage(GetParam().strings.language);
         ui_->SetTextureMaker([this](int w, int h, std::span<const std::uint8_t> rgba) {
