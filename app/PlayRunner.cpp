@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputTypes.h"
 
 namespace app {
 
@@ -28,11 +29,20 @@ std::string CheckNumber(const std::string& text, const char* what) {
     return "";
 }
 
+std::string CheckKey(const std::string& name) {
+    return engine::KeyFromName(name)
+               ? ""
+               : "unknown key \"" + name +
+                     "\" (keys are named as on the keyboard: J, Digit1, Space, Escape)";
+}
+
 }  // namespace
 
 PlayRunner::PlayRunner(Runtime& runtime, double frameSeconds)
-    : runtime_(runtime), frameSeconds_(frameSeconds) {
+    : runtime_(runtime), frameSeconds_(frameSeconds), player_(runtime.world()) {
     AddBuiltins();
+    AddPlayerCommands();
+    AddHudExpectations();
 }
 
 void PlayRunner::Add(const std::string& name, Command command) {
@@ -107,6 +117,126 @@ int PlayRunner::Run(const PlayScript& script) {
         }
     }
     return 0;
+}
+
+void PlayRunner::AddPlayerCommands() {
+    // The player is driven only through the input a person has; a frozen player goes nowhere.
+    auto target = [this](const std::string& path, engine::GameObject*& out) -> std::string {
+        out = runtime_.world().FindPath(path);
+        return out ? "" : "there is no object " + path;
+    };
+    Add("goto", {"goto PATH [RADIUS]", 1, 2,
+                 [](const ScriptLine& l) {
+                     return l.args.size() < 2 ? "" : CheckNumber(l.args[1], "RADIUS");
+                 },
+                 [this, target](const ScriptLine& line) -> Poll {
+                     engine::GameObject* o = nullptr;
+                     if (std::string error = target(line.args[0], o); !error.empty())
+                         return Immediately(error);
+                     double radius = 1.0;
+                     if (line.args.size() > 1) ParseNumber(line.args[1], radius);
+                     return player_.GoTo(*o, static_cast<float>(radius));
+                 }});
+    Add("face", {"face PATH", 1, 1, nullptr, [this, target](const ScriptLine& line) -> Poll {
+                     engine::GameObject* o = nullptr;
+                     if (std::string error = target(line.args[0], o); !error.empty())
+                         return Immediately(error);
+                     return player_.Face(*o);
+                 }});
+    Add("interact",
+        {"interact", 0, 0, nullptr, [this](const ScriptLine&) { return player_.Interact(); }});
+    Add("hold", {"hold KEY", 1, 1, [](const ScriptLine& l) { return CheckKey(l.args[0]); },
+                 [this](const ScriptLine& line) {
+                     return player_.Hold(*engine::KeyFromName(line.args[0]));
+                 }});
+    Add("release", {"release KEY", 1, 1, [](const ScriptLine& l) { return CheckKey(l.args[0]); },
+                    [this](const ScriptLine& line) {
+                        return player_.Release(*engine::KeyFromName(line.args[0]));
+                    }});
+    Add("tap", {"tap KEY", 1, 1, [](const ScriptLine& l) { return CheckKey(l.args[0]); },
+                [this](const ScriptLine& line) {
+                    return player_.Tap(*engine::KeyFromName(line.args[0]));
+                }});
+    Add("eyes",
+        {"eyes close|open", 1, 1,
+         [](const ScriptLine& l) -> std::string {
+             return l.args[0] == "close" || l.args[0] == "open" ? "" : "eyes takes close or open";
+         },
+         [this](const ScriptLine& line) {
+             return player_.SetEyesClosed(line.args[0] == "close");
+         }});
+    AddExpectation("position", {"expect position PATH X Y Z [TOL]", 4, 5,
+                                [](const ScriptLine& l) -> std::string {
+                                    for (std::size_t i = 2; i < l.args.size(); ++i) {
+                                        double v;
+                                        if (!ParseNumber(l.args[i], v))
+                                            return "\"" + l.args[i] + "\" is not a number";
+                                    }
+                                    return "";
+                                },
+                                [this](const ScriptLine& line) {
+                                    double x, y, z, tolerance = 0.5;
+                                    ParseNumber(line.args[2], x);
+                                    ParseNumber(line.args[3], y);
+                                    ParseNumber(line.args[4], z);
+                                    if (line.args.size() > 5) ParseNumber(line.args[5], tolerance);
+                                    return Immediately(engine::ScriptedPlayer::CheckPosition(
+                                        runtime_.world(), line.args[1], glm::vec3(x, y, z),
+                                        static_cast<float>(tolerance)));
+                                }});
+}
+
+void PlayRunner::AddHudExpectations() {
+    // What the player reads: the last dialog and centre text the HUD wrote in the event log,
+    // compared with the term's text in the current language. "-" stands for no text.
+    auto expected = [this](const std::string& term) {
+        return term == "-" ? std::string() : runtime_.services().translations().Lookup(term);
+    };
+    auto last = [this](const char* kind) -> std::optional<nlohmann::json> {
+        std::vector<std::string> lines = runtime_.world().events().Lines();
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            auto j = nlohmann::json::parse(*it);
+            if (j.value("kind", "") == kind) return j;
+        }
+        return std::nullopt;
+    };
+    AddExpectation(
+        "dialog",
+        {"expect dialog TERM", 1, 1, nullptr, [expected, last](const ScriptLine& line) {
+             const std::string want = expected(line.args[1]);
+             auto dialog = last("dialog");
+             if (!dialog) return Immediately("no dialog has been shown");
+             if (dialog->value("hidden", false)) {
+                 return Immediately(want.empty() ? "" : "the dialog is hidden");
+             }
+             const std::string shown = dialog->value("text", "");
+             return Immediately(shown == want ? "" : "the dialog shows \"" + shown + "\"");
+         }});
+    AddExpectation(
+        "center",
+        {"expect center TERM", 1, 1, nullptr, [expected, last](const ScriptLine& line) {
+             const std::string want = expected(line.args[1]);
+             auto center = last("center");
+             const std::string shown = center ? center->value("text", "") : std::string();
+             return Immediately(shown == want ? "" : "the centre text is \"" + shown + "\"");
+         }});
+    AddExpectation(
+        "saved",
+        {"expect saved KEY VALUE", 2, 2, nullptr, [this](const ScriptLine& line) {
+             const auto& saved = runtime_.services().saved();
+             const std::string& key = line.args[1];
+             const std::string& want = line.args[2];
+             if (!saved.HasKey(key)) return Immediately("nothing is saved under " + key);
+             // Compared as the player's settings are written: text, whole number or number.
+             std::string text = saved.LoadText(key, "\x01");
+             if (text != "\x01")
+                 return Immediately(text == want ? "" : key + " holds \"" + text + "\"");
+             double number;
+             if (!ParseNumber(want, number)) return Immediately(key + " holds a number, not text");
+             const double held = saved.LoadFloat(key, static_cast<float>(saved.LoadInt(key, 0)));
+             return Immediately(
+                 std::abs(held - number) < 1e-4 ? "" : key + " holds " + std::to_string(held));
+         }});
 }
 
 void PlayRunner::AddBuiltins() {

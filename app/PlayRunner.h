@@ -10,6 +10,7 @@
 
 #include "app/PlayScript.h"
 #include "app/Runtime.h"
+#include "engine/player/ScriptedPlayer.h"
 
 namespace app {
 
@@ -44,12 +45,15 @@ class PlayRunner {
   private:
     const Command* Find(const ScriptLine& line, std::string& error) const;
     void AddBuiltins();
+    void AddPlayerCommands();
+    void AddHudExpectations();
 
     Runtime& runtime_;
     double frameSeconds_;
     std::map<std::string, Command> commands_;
     std::map<std::string, Command> expectations_;
     std::size_t eventCursor_ = 0;
+    engine::ScriptedPlayer player_;
 };
 
 // Parses a number argument; false when it is not one.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/input/SdlInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GraphicsDevice.h"
 
@@ -54,6 +55,9 @@ int RunWindow(Runtime& runtime, const Options& options) {
     engine::gl::GraphicsDevice& device = *runtime.device();
     if (!LoadFirstScene(runtime, options)) return 1;
 
+    // The mouse is the player's look while the window has it; Escape gives it back to the desktop
+    // (and pauses, in an episode), a click takes it again.
+    SDL_SetRelativeMouseMode(SDL_TRUE);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool running = true;
@@ -63,6 +67,11 @@ int RunWindow(Runtime& runtime, const Options& options) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11)
                 device.SetFullscreen(!device.fullscreen());
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+                SDL_SetRelativeMouseMode(SDL_FALSE);
+            if (event.type == SDL_MOUSEBUTTONDOWN && !SDL_GetRelativeMouseMode())
+                SDL_SetRelativeMouseMode(SDL_TRUE);
+            if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
         }
         if (runtime.services().application().QuitRequested()) running = false;
         const auto now = Clock::now();

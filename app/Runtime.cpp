@@ -6,7 +6,10 @@
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
+#include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/player/PlayerModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
@@ -39,6 +42,9 @@ void RegisterTypes() {
     engine::RegisterAudioTypes();
     engine::RegisterAnimTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
+    engine::RegisterInputTypes();
+    engine::RegisterPlayerTypes();
     engine::RegisterUiTypes();
     game::RegisterGameTypes();
     HouseAdvert::Register();
@@ -65,7 +71,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
         *world_, *assets_, config_.sceneRoot.empty() ? config_.contentRoot : config_.sceneRoot);
     engine::InstallRenderScene(*world_, *assets_);
     engine::InstallAnim(*world_, *assets_);
+    // Input is latched at the start of a frame, after a scene that was asked for has loaded.
+    input_ = &engine::InstallInput(*world_);
     engine::InstallPhysics(*world_);
+    // Baked meshes are kept beside the saves: a scene that has not changed loads its mesh at once.
+    engine::InstallNavigation(*world_, config_.dataDir / "navigation-cache");
     ui_ = &engine::InstallUi(*world_, config_.screenSize);
     world_->AddSystem<InterfaceLanguage>(*ui_, *services_);
     world_->AddSystem<HouseAdvertScreen>(*services_);

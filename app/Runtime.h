@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GraphicsDevice.h"
 #include "engine/scene/AssetLibrary.h"
@@ -47,6 +48,7 @@ class Runtime {
     engine::AssetLibrary& assets() { return *assets_; }
     engine::services::PlatformServices& services() { return *services_; }
     engine::UiSystem& ui() { return *ui_; }
+    engine::InputSystem& input() { return *input_; }
 
     // Opens a window or an off-screen device and starts drawing the world on it; null with a
     // message on standard error when no device can be made.
@@ -67,6 +69,7 @@ class Runtime {
     engine::SceneManager* scenes_ = nullptr;
     engine::services::PlatformServices* services_ = nullptr;
     engine::UiSystem* ui_ = nullptr;
+    engine::InputSystem* input_ = nullptr;
 };
 
 // Registers every component class of the engine and the game with the type registry (once).

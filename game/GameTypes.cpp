@@ -11,6 +11,7 @@
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
+#include "game/flow/StartScene.h"
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
 #include "game/hud/HUDManager.h"
@@ -50,6 +51,7 @@ void RegisterGameTypes() {
     TriggerMakeOut::Register(r);
     // Flow
     ElapsedTime::Register(r);
+    StartScene::Register(r);
     oFps::Register(r);
     startEp2::Register(r);
     // Localization
