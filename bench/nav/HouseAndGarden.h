@@ -13,21 +13,26 @@ namespace engine::bench {
 
 class HouseAndGarden {
   public:
-    static test::Triangles Build() {
+    static test::Triangles Build() { return Make().triangles_; }
+    // The same level as the boxes it is made of, for building it out of colliders.
+    static std::vector<test::LevelBox> Boxes() { return Make().boxes_; }
+
+  private:
+    static HouseAndGarden Make() {
         HouseAndGarden level;
         level.Garden();
         level.House();
-        return level.triangles_;
+        return level;
     }
 
-  private:
     static constexpr float kWall = 0.3f;
     static constexpr float kStorey = 3.0f;
     static constexpr float kDoorWidth = 1.2f;
     static constexpr float kDoorHeight = 2.1f;
 
     void Box(glm::vec3 lo, glm::vec3 hi) {
-        triangles_.AddBox({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+        boxes_.push_back({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+        triangles_.AddBox(boxes_.back());
     }
 
     // A wall along x (alongX) or z from a to b at the given cross position, with doorways
@@ -122,6 +127,7 @@ class HouseAndGarden {
     }
 
     test::Triangles triangles_;
+    std::vector<test::LevelBox> boxes_;
 };
 
 }  // namespace engine::bench

@@ -4,12 +4,20 @@
 //   BM_Path* pairs          one path query, through NavMesh::FindPath and through plain Detour
 //                           (findPath + findStraightPath) on the same mesh and the same pairs,
 //                           both from located points and from raw positions
+//   BM_PathComponentLayer   one path query through the navigation system of a world whose
+//                           level is the same boxes as colliders, against plain Detour on that
+//                           system's mesh (BM_PathRawDetourColliderMesh), from raw positions
 //   BM_ChaseStep            one physics step of a chase: a new destination, then an update
 
 #include "bench/nav/HouseAndGarden.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavModule.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/nav/backend/NavAgent.h"
 #include "engine/nav/backend/NavMesh.h"
 #include "engine/nav/backend/NavMeshCache.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsModule.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -18,6 +26,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -41,26 +50,28 @@ struct Pairs {
     std::vector<NavPoint> start, goal;
 };
 
+Pairs DrawPairs(const NavMesh& mesh) {
+    Pairs p;
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> across(-49, 49);
+    std::uniform_int_distribution<int> storey(0, 1);
+    std::vector<glm::vec3> corners;
+    while (p.from.size() < 256) {
+        const glm::vec3 a{across(random), 3.3f * storey(random), across(random)};
+        const glm::vec3 b{across(random), 3.3f * storey(random), across(random)};
+        const auto sa = mesh.Locate(a);
+        const auto sb = mesh.Locate(b);
+        if (!sa || !sb || mesh.FindPath(*sa, *sb, corners) != PathStatus::Complete) continue;
+        p.from.push_back(a);
+        p.to.push_back(b);
+        p.start.push_back(*sa);
+        p.goal.push_back(*sb);
+    }
+    return p;
+}
+
 const Pairs& PathPairs() {
-    static const Pairs pairs = [] {
-        Pairs p;
-        std::mt19937 random(20240611);
-        std::uniform_real_distribution<float> across(-49, 49);
-        std::uniform_int_distribution<int> storey(0, 1);
-        std::vector<glm::vec3> corners;
-        while (p.from.size() < 256) {
-            const glm::vec3 a{across(random), 3.3f * storey(random), across(random)};
-            const glm::vec3 b{across(random), 3.3f * storey(random), across(random)};
-            const auto sa = Mesh().Locate(a);
-            const auto sb = Mesh().Locate(b);
-            if (!sa || !sb || Mesh().FindPath(*sa, *sb, corners) != PathStatus::Complete) continue;
-            p.from.push_back(a);
-            p.to.push_back(b);
-            p.start.push_back(*sa);
-            p.goal.push_back(*sb);
-        }
-        return p;
-    }();
+    static const Pairs pairs = DrawPairs(Mesh());
     return pairs;
 }
 
@@ -90,11 +101,11 @@ constexpr int kMaxPolygons = 2048;
 
 // Plain Detour as a caller would write it, with buffers kept between calls.
 struct RawDetour {
+    const NavMesh& mesh = Mesh();
     std::vector<dtPolyRef> path = std::vector<dtPolyRef>(kMaxPolygons);
     std::vector<float> straight = std::vector<float>(3 * (kMaxPolygons + 2));
 
     int Path(dtPolyRef startRef, dtPolyRef goalRef, const float* start, const float* goal) {
-        const NavMesh& mesh = Mesh();
         int count = 0;
         mesh.detourQuery().findPath(startRef, goalRef, start, goal, &mesh.detourFilter(),
                                     path.data(), &count, kMaxPolygons);
@@ -141,11 +152,10 @@ void BM_PathApiFromPositions(benchmark::State& state) {
 }
 BENCHMARK(BM_PathApiFromPositions);
 
-void BM_PathRawDetourFromPositions(benchmark::State& state) {
-    const Pairs& pairs = PathPairs();
-    const NavMesh& mesh = Mesh();
+// Plain Detour from raw positions, as NavMesh::FindPath is asked: nearest polygons, then the path.
+void RawDetourFromPositions(benchmark::State& state, const NavMesh& mesh, const Pairs& pairs) {
     const glm::vec3 extents = mesh.searchExtents();
-    RawDetour raw;
+    RawDetour raw{mesh};
     std::size_t i = 0;
     for (auto _ : state) {
         dtPolyRef startRef = 0;
@@ -160,7 +170,62 @@ void BM_PathRawDetourFromPositions(benchmark::State& state) {
         i = (i + 1) % pairs.from.size();
     }
 }
+
+void BM_PathRawDetourFromPositions(benchmark::State& state) {
+    RawDetourFromPositions(state, Mesh(), PathPairs());
+}
 BENCHMARK(BM_PathRawDetourFromPositions);
+
+// The same level built of box colliders in a world, its mesh baked by the navigation system as a
+// scene's is.
+struct ColliderHouse {
+    ColliderHouse() {
+        RegisterPhysicsTypes();
+        for (const test::LevelBox& box : bench::HouseAndGarden::Boxes()) {
+            GameObject& o = world.CreateObject("Box");
+            o.transform().SetPosition(box.centre);
+            auto collider = std::make_unique<BoxCollider>();
+            collider->size = 2.0f * box.half;
+            o.AddComponent(std::move(collider));
+        }
+        navigation.Bake();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "vorgatha-bench-nav-colliders";
+    World world{1};
+    PhysicsSystem& physics = InstallPhysics(world);
+    NavigationSystem& navigation = InstallNavigation(world, folder);
+};
+
+ColliderHouse& House() {
+    static ColliderHouse house;
+    return house;
+}
+
+const Pairs& ColliderPathPairs() {
+    static const Pairs pairs = DrawPairs(*House().navigation.mesh());
+    return pairs;
+}
+
+void BM_PathComponentLayer(benchmark::State& state) {
+    const NavigationSystem& navigation = House().navigation;
+    const Pairs& pairs = ColliderPathPairs();
+    std::vector<glm::vec3> corners;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(navigation.FindPath(pairs.from[i], pairs.to[i], corners));
+        i = (i + 1) % pairs.from.size();
+    }
+    state.counters["polygons"] = navigation.mesh()->polygonCount();
+}
+BENCHMARK(BM_PathComponentLayer);
+
+void BM_PathRawDetourColliderMesh(benchmark::State& state) {
+    RawDetourFromPositions(state, *House().navigation.mesh(), ColliderPathPairs());
+}
+BENCHMARK(BM_PathRawDetourColliderMesh);
 
 void BM_ChaseStep(benchmark::State& state) {
     const NavMesh& mesh = Mesh();
