@@ -6,6 +6,11 @@
 //   BM_SceneFrame           one frame of 0.02 s, so one physics step, of the whole world
 //   BM_PhysicsSystemStep    the physics system's share of it: bodies brought up to date with
 //                           their objects, the backend's step, the trigger calls
+// And in the house and garden of bench/nav, built of box colliders:
+//   BM_HouseRay             one ray cast through the components, as the interaction ability
+//                           casts from the head
+//   BM_HouseSyncBodies      bringing every body up to date with its object, which the physics
+//                           step does and a ray does not
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/nav/HouseAndGarden.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSystem.h"
@@ -22,6 +28,7 @@
 #include "engine/nav/NavModule.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -136,6 +143,35 @@ void BM_PhysicsSystemStep(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(scene.physics.colliders().size());
 }
 BENCHMARK(BM_PhysicsSystemStep);
+
+struct House {
+    House() {
+        RegisterPhysicsTypes();
+        for (const test::LevelBox& box : bench::HouseAndGarden::Boxes()) {
+            GameObject& o = world.CreateObject("Box");
+            o.transform().SetPosition(box.centre);
+            test::AddConfigured<BoxCollider>(o, [&](BoxCollider& c) { c.size = 2.0f * box.half; });
+        }
+    }
+
+    World world{1};
+    PhysicsSystem& physics = InstallPhysics(world);
+};
+
+void BM_HouseRay(benchmark::State& state) {
+    House house;
+    // Two metres ahead at eye height, along the ground floor's middle wall.
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Raycast(house.world, {-12, 1.9f, 0.5f}, {1, 0, 0}, 2.0f));
+    state.counters["colliders"] = static_cast<double>(house.physics.colliders().size());
+}
+BENCHMARK(BM_HouseRay);
+
+void BM_HouseSyncBodies(benchmark::State& state) {
+    House house;
+    for (auto _ : state) house.physics.SyncBodies();
+}
+BENCHMARK(BM_HouseSyncBodies);
 
 }  // namespace
 }  // namespace engine

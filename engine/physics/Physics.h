@@ -30,7 +30,8 @@ struct RaycastOptions {
 };
 
 // The nearest hit from `origin` along `direction` up to `maxDistance`; nothing when the world has
-// no physics system, the direction is zero or the distance is not positive.
+// no physics system, the direction is zero or the distance is not positive. Bodies are where the
+// last physics step put them (PhysicsSystem::Raycast).
 std::optional<RaycastHit> Raycast(World& world, glm::vec3 origin, glm::vec3 direction,
                                   float maxDistance, const RaycastOptions& options = {});
 

@@ -268,7 +268,6 @@ void PhysicsSystem::OnSceneUnloaded(World&) {
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 direction,
                                                  float maxDistance, const RaycastOptions& options) {
-    SyncBodies();
     physics::QueryOptions query;
     query.layers = options.layers;
     query.triggers =

@@ -48,6 +48,8 @@ class PhysicsSystem : public System {
     // The object of a body's owner, if it is still there.
     GameObject* ObjectOf(physics::UserId id) const;
 
+    // Sees the bodies as the last physics step left them, and the colliders switched on or off
+    // since: bringing every body up to date costs as much as a few rays, so a query does not.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       const RaycastOptions& options = {});
 
@@ -55,7 +57,8 @@ class PhysicsSystem : public System {
     // since.
     const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
 
-    // Brings every body up to date with its object; the step and the queries do it themselves.
+    // Brings every body up to date with its object now, for a query that must see an object
+    // moved since the last physics step; each step does it first.
     void SyncBodies();
 
     void OnFixedStep(World& world) override;

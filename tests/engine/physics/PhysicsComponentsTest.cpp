@@ -145,10 +145,13 @@ TEST(PhysicsComponentsTest, ALevelColliderFollowsItsObjectAndItsFieldsChangedAtR
     EXPECT_NEAR(hit->distance, 0.45f, 1e-3f);
     EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
 
-    // The leaf swung open about a hinge at its z = 1 end: it now lies along x.
+    // The leaf swung open about a hinge at its z = 1 end: it now lies along x, from the next
+    // physics step on.
     GameObject& door = *stage.scene.door;
     door.transform().SetEulerAngles({0, 90, 0});
     door.transform().SetPosition({4.5f, 1, 0.95f});
+    EXPECT_TRUE(ProbeDoorway(stage.world, 0));
+    stage.Steps(1);
     EXPECT_FALSE(ProbeDoorway(stage.world, 0));
     EXPECT_TRUE(Raycast(stage.world, {4.5f, 1, 0}, {0, 0, 1}, 1.0f));
 
@@ -156,8 +159,10 @@ TEST(PhysicsComponentsTest, ALevelColliderFollowsItsObjectAndItsFieldsChangedAtR
     door.transform().SetEulerAngles({0, 0, 0});
     door.transform().SetPosition({4, 1, 0});
     stage.scene.doorCollider->size.z = 0.5f;
+    stage.physics.SyncBodies();
     EXPECT_FALSE(ProbeDoorway(stage.world, 0.5f));
     stage.scene.level->transform().SetLocalScale({1, 1, 2.5f});
+    stage.Steps(1);
     EXPECT_TRUE(ProbeDoorway(stage.world, 0.5f));
 }
 
@@ -166,13 +171,16 @@ TEST(PhysicsComponentsTest, RaysSeeTheLayersTheyAreGivenAndTriggersOnlyWhenAsked
     stage.scene.doorCollider->SetEnabled(true);
     EXPECT_EQ(ProbeDoorway(stage.world, 0, {.layers = physics::LayerBit(5)}), std::nullopt);
     stage.scene.door->SetLayer(5);
+    stage.Steps(1);
     EXPECT_TRUE(ProbeDoorway(stage.world, 0, {.layers = physics::LayerBit(5)}));
     stage.scene.door->SetLayer(kIgnoreRaycastLayer);
+    stage.Steps(1);
     EXPECT_FALSE(ProbeDoorway(stage.world, 0));
     EXPECT_TRUE(ProbeDoorway(stage.world, 0, {.layers = physics::LayerBit(kIgnoreRaycastLayer)}));
 
     // Along the corridor through the trigger volume to the door.
     stage.scene.door->SetLayer(0);
+    stage.Steps(1);
     const auto through = Raycast(stage.world, {-2, 1, 0}, {1, 0, 0}, 10);
     ASSERT_TRUE(through);
     EXPECT_EQ(through->gameObject.get(), stage.scene.door.get());
@@ -199,6 +207,7 @@ TEST(PhysicsComponentsTest, ACapsuleLiesAlongTheAxisItIsGiven) {
     const auto down = [&](float x) { return Raycast(stage.world, {x, 2, 0}, {0, -1, 0}, 1.65f); };
     EXPECT_TRUE(down(-5.7f));
     capsule.direction = CapsuleDirection::Z;
+    stage.Steps(1);
     EXPECT_FALSE(down(-5.7f));
     EXPECT_TRUE(Raycast(stage.world, {-7, 2, 1.3f}, {0, -1, 0}, 1.65f));
 }
