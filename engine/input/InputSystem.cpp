@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+// Sections: touch controls; events; the frame.
+
 #include <algorithm>
 #include <optional>
 #include <utility>

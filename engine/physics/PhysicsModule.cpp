@@ -39,7 +39,7 @@ void RegisterPhysicsTypes() {
 PhysicsSystem& InstallPhysics(World& world) {
     physics::WorldSettings settings;
     settings.fixedStep = static_cast<float>(world.time().fixedDeltaTime);
-    return world.AddSystem<PhysicsSystem>(world, settings);
+    return world.AddSystem<PhysicsSystem>(settings);
 }
 
 }  // namespace engine

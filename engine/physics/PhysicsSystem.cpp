@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+// Sections: owners; colliders; the step and its trigger calls; queries.
+
 #include <algorithm>
 #include <variant>
 
@@ -30,8 +32,7 @@ bool SameShape(const physics::ConvexShape& a, const physics::ConvexShape& b) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world, const physics::WorldSettings& settings)
-    : world_(world), backend_(settings) {}
+PhysicsSystem::PhysicsSystem(const physics::WorldSettings& settings) : backend_(settings) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 

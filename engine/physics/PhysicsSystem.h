@@ -34,7 +34,7 @@ class World;
 
 class PhysicsSystem : public System {
   public:
-    PhysicsSystem(World& world, const physics::WorldSettings& settings = {});
+    explicit PhysicsSystem(const physics::WorldSettings& settings = {});
     ~PhysicsSystem() override;
 
     // The world underneath, for components that own bodies of their own (the character mover).
@@ -85,7 +85,6 @@ class PhysicsSystem : public System {
     void Call(physics::TriggerPhase phase, physics::UserId trigger, physics::UserId other);
     void CompactColliders();
 
-    World& world_;
     physics::PhysicsWorld backend_;
     std::unordered_map<physics::UserId, Ref<Component>> owners_;
     physics::UserId nextUserId_ = 1;

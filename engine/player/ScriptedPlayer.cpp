@@ -1,5 +1,7 @@
 #include "engine/player/ScriptedPlayer.h"
 
+// Sections: walking; looking; keys; checks.
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
