@@ -205,7 +205,7 @@ void PlayRunner::AddHudExpectations() {
         {"expect dialog TERM", 1, 1, nullptr, [expected, last](const ScriptLine& line) {
              const std::string want = expected(line.args[1]);
              auto dialog = last("dialog");
-             if (!dialog) return Immediately("no dialog has been shown");
+             if (!dialog) return Immediately(want.empty() ? "" : "no dialog has been shown");
              if (dialog->value("hidden", false)) {
                  return Immediately(want.empty() ? "" : "the dialog is hidden");
              }
@@ -240,6 +240,21 @@ void PlayRunner::AddHudExpectations() {
 }
 
 void PlayRunner::AddBuiltins() {
+    // A picture of the frame a person would see now, for the one reading the run afterwards. The
+    // first one opens an off-screen display; drawing changes nothing the game does.
+    Add("screenshot", {"screenshot FILE.png", 1, 1, nullptr, [this](const ScriptLine& line) {
+                           if (!render_) {
+                               engine::gl::DeviceSettings settings;
+                               settings.offscreen = true;
+                               render_ = runtime_.OpenDisplay(settings);
+                               if (!render_) return Immediately("no off-screen display could be opened");
+                           }
+                           const glm::ivec2 size = runtime_.ui().screenSize();
+                           return Immediately(render_->Screenshot(line.args[0], size.x, size.y)
+                                                  ? ""
+                                                  : "the screenshot could not be written to " + line.args[0]);
+                       }});
+
     Add("scene", {"scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) -> Poll {
                       std::string name = line.args[0];
                       std::uint64_t before = runtime_.scenes().loadCount();

@@ -54,6 +54,7 @@ class PlayRunner {
     std::map<std::string, Command> expectations_;
     std::size_t eventCursor_ = 0;
     engine::ScriptedPlayer player_;
+    engine::RenderSystem* render_ = nullptr;
 };
 
 // Parses a number argument; false when it is not one.

@@ -15,6 +15,7 @@ function(play run)
     execute_process(
         COMMAND "${GAME}" --headless --play "${SCRIPT}" --seed 1234 --data-dir "${OUT}/data-${run}"
                 --events "${OUT}/events-${run}.jsonl" --system-language English
+        WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code
         ERROR_VARIABLE err
         OUTPUT_VARIABLE out)
