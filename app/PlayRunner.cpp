@@ -242,18 +242,19 @@ void PlayRunner::AddHudExpectations() {
 void PlayRunner::AddBuiltins() {
     // A picture of the frame a person would see now, for the one reading the run afterwards. The
     // first one opens an off-screen display; drawing changes nothing the game does.
-    Add("screenshot", {"screenshot FILE.png", 1, 1, nullptr, [this](const ScriptLine& line) {
-                           if (!render_) {
-                               engine::gl::DeviceSettings settings;
-                               settings.offscreen = true;
-                               render_ = runtime_.OpenDisplay(settings);
-                               if (!render_) return Immediately("no off-screen display could be opened");
-                           }
-                           const glm::ivec2 size = runtime_.ui().screenSize();
-                           return Immediately(render_->Screenshot(line.args[0], size.x, size.y)
-                                                  ? ""
-                                                  : "the screenshot could not be written to " + line.args[0]);
-                       }});
+    Add("screenshot",
+        {"screenshot FILE.png", 1, 1, nullptr, [this](const ScriptLine& line) {
+             if (!render_) {
+                 engine::gl::DeviceSettings settings;
+                 settings.offscreen = true;
+                 render_ = runtime_.OpenDisplay(settings);
+                 if (!render_) return Immediately("no off-screen display could be opened");
+             }
+             const glm::ivec2 size = runtime_.ui().screenSize();
+             return Immediately(render_->Screenshot(line.args[0], size.x, size.y)
+                                    ? ""
+                                    : "the screenshot could not be written to " + line.args[0]);
+         }});
 
     Add("scene", {"scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) -> Poll {
                       std::string name = line.args[0];
