@@ -8,7 +8,7 @@ namespace game::test {
 namespace {
 
 class Adverts : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         WriteScene("s", R"({"objects": [{"name": "Ads", "components": [

@@ -12,8 +12,8 @@ TEST(ElapsedTimeFormat, HoursMinutesSecondsWithDaysDropped) {
         const char* text;
     };
     for (Case c : {Case{0, "00:00:00"}, Case{75, "00:01:15"}, Case{62 * 60 + 5.6, "01:02:05"},
-                   Case{4 * 60 + 37.99, "00:04:37"}, Case{59.9996, "00:01:00"}, Case{25 * 3600, "01:00:00"},
-                   Case{23 * 3600 + 59 * 60 + 59.4, "23:59:59"}}) {
+                   Case{4 * 60 + 37.99, "00:04:37"}, Case{59.9996, "00:01:00"},
+                   Case{25 * 3600, "01:00:00"}, Case{23 * 3600 + 59 * 60 + 59.4, "23:59:59"}}) {
         EXPECT_EQ(ElapsedTime::Format(c.seconds), c.text) << c.seconds;
     }
 }

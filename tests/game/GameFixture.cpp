@@ -36,7 +36,8 @@ app::Runtime& GameFixture::Start(const std::string& systemLanguage) {
     config.dataDir = root_ / "data";
     config.headless = true;
     config.seed = 1234;
-    if (!systemLanguage.empty()) config.systemLanguage = engine::services::ParseLanguageName(systemLanguage);
+    if (!systemLanguage.empty())
+        config.systemLanguage = engine::services::ParseLanguageName(systemLanguage);
     runtime_ = std::make_unique<app::Runtime>(config);
     return *runtime_;
 }
@@ -52,6 +53,19 @@ void GameFixture::WriteScene(const std::string& name, const std::string& json) {
 
 void GameFixture::WritePrefab(const std::string& name, const std::string& json) {
     std::ofstream(root_ / "scenes/prefabs" / (name + ".json")) << json;
+}
+
+void GameFixture::UseContentPrefabs(std::initializer_list<const char*> names) {
+    // With the shared definitions (materials, clips) the prefabs name.
+    std::filesystem::copy_file(std::filesystem::path(VORGATHA_CONTENT_DIR) / "assets.json",
+                               root_ / "scenes/assets.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : names) {
+        const std::string file = std::string(name) + ".json";
+        std::filesystem::copy_file(std::filesystem::path(VORGATHA_CONTENT_DIR) / "prefabs" / file,
+                                   root_ / "scenes/prefabs" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 void GameFixture::Load(const std::string& scene) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@
 namespace game::test {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -25,6 +26,9 @@ protected:
 
     void WriteScene(const std::string& name, const std::string& json);
     void WritePrefab(const std::string& name, const std::string& json);
+    // Makes the game's own prefabs (content/prefabs) and shared assets available to the fixture
+    // scenes.
+    void UseContentPrefabs(std::initializer_list<const char*> names);
     void Load(const std::string& scene);
 
     engine::World& world() { return runtime_->world(); }
@@ -40,7 +44,7 @@ protected:
     std::filesystem::path root_;
     std::unique_ptr<app::Runtime> runtime_;
 
-private:
+  private:
     std::vector<std::string> gameLines_;
     engine::RenderSystem* render_ = nullptr;
     int sink_ = 0;

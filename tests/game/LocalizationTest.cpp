@@ -15,16 +15,16 @@ TEST(LangCodes, SystemLanguagesMapToTheGamesTables) {
     };
     for (Case c : {Case{SystemLanguage::Ukrainian, "ru"}, Case{SystemLanguage::Belarusian, "ru"},
                    Case{SystemLanguage::Russian, "ru"}, Case{SystemLanguage::Italian, "de"},
-                   Case{SystemLanguage::ChineseTraditional, "zh-CN"}, Case{SystemLanguage::Spanish, "es-ES"},
-                   Case{SystemLanguage::Arabic, "ar"}, Case{SystemLanguage::Thai, "th"},
-                   Case{SystemLanguage::Swedish, "en"}, Case{SystemLanguage::English, "en"},
-                   Case{SystemLanguage::Unknown, "en"}}) {
+                   Case{SystemLanguage::ChineseTraditional, "zh-CN"},
+                   Case{SystemLanguage::Spanish, "es-ES"}, Case{SystemLanguage::Arabic, "ar"},
+                   Case{SystemLanguage::Thai, "th"}, Case{SystemLanguage::Swedish, "en"},
+                   Case{SystemLanguage::English, "en"}, Case{SystemLanguage::Unknown, "en"}}) {
         EXPECT_EQ(Lang::CodeFor(c.language), c.code) << engine::services::LanguageName(c.language);
     }
 }
 
 class Language : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         WriteScene("s", R"({"objects": [{"name": "Lang", "components": [{"type": "Lang"}]}]})");

@@ -8,10 +8,12 @@ namespace game::test {
 namespace {
 
 class UiEffects : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
-        WriteScene("s", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        WriteScene(
+            "s",
+            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Vorgatha"},
                 {"type": "CanvasGroup"}, {"type": "miganie", "color": ["#ff0000", "#00ff00", "#0000ff"]}]},
             {"name": "Steady", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "x"},
@@ -22,7 +24,9 @@ protected:
         ]}]})");
         Load("s");
     }
-    float Alpha(const char* path) { return Object(path).GetComponent<engine::CanvasGroup>()->alpha; }
+    float Alpha(const char* path) {
+        return Object(path).GetComponent<engine::CanvasGroup>()->alpha;
+    }
 };
 
 TEST_F(UiEffects, ABlinkTakesTwoHundredAndTwoWaitsAndPicksFromTheList) {
@@ -41,7 +45,8 @@ TEST_F(UiEffects, ABlinkTakesTwoHundredAndTwoWaitsAndPicksFromTheList) {
     EXPECT_GE(alphas[203], 0.99f) << "back at full alpha after 202 waits";
     EXPECT_LE(alphas[204], alphas[203]) << "and fading again";
     const engine::Color c = Object("/Canvas/Label").GetComponent<engine::Text>()->color;
-    EXPECT_TRUE(c == engine::Color({1, 0, 0, 1}) || c == engine::Color({0, 1, 0, 1}) || c == engine::Color({0, 0, 1, 1}));
+    EXPECT_TRUE(c == engine::Color({1, 0, 0, 1}) || c == engine::Color({0, 1, 0, 1}) ||
+                c == engine::Color({0, 0, 1, 1}));
     EXPECT_NEAR(Object("/Canvas/Steady").GetComponent<engine::Text>()->color.r, 128 / 255.0f, 1e-5f)
         << "one colour only blinks";
 }
