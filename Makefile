@@ -26,7 +26,7 @@ test-asan: setup
 	@ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 
 bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $$(find build/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
 
 clean:
 	@rm -rf build build-asan
