@@ -70,9 +70,67 @@ TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
 
 // --- Events -----------------------------------------------------------------------------------
 
-void InputSystem::Apply(const KeyEvent& e, UiSystem*) {
+namespace {
+
+std::optional<NavDirection> NavDirectionOf(Key key) {
+    switch (key) {
+        case Key::Up:
+            return NavDirection::Up;
+        case Key::Down:
+            return NavDirection::Down;
+        case Key::Left:
+            return NavDirection::Left;
+        case Key::Right:
+            return NavDirection::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<NavDirection> NavDirectionOf(GamepadButton button) {
+    switch (button) {
+        case GamepadButton::DPadUp:
+            return NavDirection::Up;
+        case GamepadButton::DPadDown:
+            return NavDirection::Down;
+        case GamepadButton::DPadLeft:
+            return NavDirection::Left;
+        case GamepadButton::DPadRight:
+            return NavDirection::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Tab and the d-pad move the selection on screen; the arrow keys and Enter do so only while a
+// control that can be pressed is selected, as the arrows also walk. True when the interface took
+// the key, which gameplay then never sees.
+bool NavigateByKey(Key key, UiSystem& ui) {
+    if (key == Key::Tab) return ui.Navigate(NavDirection::Down);
+    if (!ui.HasPressableSelection()) return false;
+    if (key == Key::Enter) return ui.Submit();
+    const auto direction = NavDirectionOf(key);
+    if (!direction) return false;
+    // Taken even at the last control that way: the selection stays, nobody walks.
+    ui.Navigate(*direction);
+    return true;
+}
+
+// The confirm button (South) clicks a selected control that can be pressed, and is gameplay's
+// interact otherwise; the back button (East) lets go of any press and still reaches gameplay.
+bool NavigateByButton(GamepadButton button, UiSystem& ui) {
+    if (const auto direction = NavDirectionOf(button)) return ui.Navigate(*direction);
+    if (button == GamepadButton::South) return ui.Submit();
+    if (button == GamepadButton::East) ui.Cancel();
+    return false;
+}
+
+}  // namespace
+
+void InputSystem::Apply(const KeyEvent& e, UiSystem* ui) {
     const std::size_t i = Index(e.key);
     if (e.key == Key::Unknown || i >= keysHeld_.size() || keysHeld_[i] == e.down) return;
+    if (e.down && ui && NavigateByKey(e.key, *ui)) return;
     keysHeld_[i] = e.down;
     (e.down ? keysPressed_ : keysReleased_)[i] = true;
 }
@@ -107,9 +165,10 @@ void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
     mouseDelta_ += e.delta;
 }
 
-void InputSystem::Apply(const GamepadButtonEvent& e, UiSystem*) {
+void InputSystem::Apply(const GamepadButtonEvent& e, UiSystem* ui) {
     const std::size_t i = Index(e.button);
     if (i >= padHeld_.size() || padHeld_[i] == e.down) return;
+    if (e.down && ui && NavigateByButton(e.button, *ui)) return;
     padHeld_[i] = e.down;
     if (e.down) padPressed_[i] = true;
 }

@@ -5,8 +5,8 @@
 // same events plays the same way.
 //
 //   move       walking, x right and y forward, at most 1 long: keys, the left stick, the touch
-//   stick look       this frame's turn in degrees, x to the right and y downwards: the mouse, the
-//   right
+//              stick
+//   look       this frame's turn in degrees, x to the right and y downwards: the mouse, the right
 //              stick, touch look areas; times the look sensitivity
 //   actions    interact, eyes, pause: held, and pressed (went down this frame)
 //
@@ -14,7 +14,9 @@
 //
 // Pointers go to the interface first: a mouse press or a touch that lands on a UI control is the
 // UI's (UiSystem::PointerDown) and gameplay never sees it, nor its drag; one anywhere else falls
-// through to the touch controls and the actions.
+// through to the touch controls and the actions. Tab and the d-pad move the interface's selection;
+// while a control that can be pressed is selected, the arrow keys move it too and Enter or the
+// pad's South button clicks it, and gameplay sees none of those presses.
 
 #include <array>
 #include <bitset>

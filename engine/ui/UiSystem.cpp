@@ -178,12 +178,17 @@ bool UiSystem::Navigate(NavDirection direction) {
     return true;
 }
 
-bool UiSystem::Submit() {
+bool UiSystem::HasPressableSelection() {
     Selectable* current = selected_.get();
     if (!current) return false;
     Collect(glm::vec2(screen_));
     const UiElement* e = ElementOf(*current);
-    if (!e || !Pressable(*current, *e)) return false;
+    return e && Pressable(*current, *e);
+}
+
+bool UiSystem::Submit() {
+    if (!HasPressableSelection()) return false;
+    Selectable* current = selected_.get();
     world_.Guard(current, "OnSubmit", [&] { current->OnSubmit(); });
     return true;
 }

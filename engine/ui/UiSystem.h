@@ -86,6 +86,9 @@ class UiSystem : public System {
     // its value left and right instead); with nothing selected, selects the first pressable
     // control. False when nothing changed.
     bool Navigate(NavDirection direction);
+    // Whether a control is selected and can be pressed now: only then do the arrow keys and the
+    // confirm button belong to the interface rather than to gameplay.
+    bool HasPressableSelection();
     // Clicks the selected control, if it can be pressed.
     bool Submit();
     // Lets go of every press without clicking; false when there was none, so the game can take

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSystem.h"
@@ -19,6 +20,13 @@
 
 namespace engine::test {
 namespace {
+
+// Counts the clicks of the button it is bound to.
+class Clicks : public Component {
+  public:
+    void Clicked() { ++count; }
+    int count = 0;
+};
 
 class PointerRoutingTest : public ::testing::Test {
   protected:
@@ -40,6 +48,20 @@ class PointerRoutingTest : public ::testing::Test {
         pause.AddComponent<Image>();
         button_ = pause.AddComponent<Button>();
         look_ = world_.FindPath("/Canvas/Look")->GetComponent<TouchLookArea>();
+        static const bool registered =
+            (TypeRegistry::Get().Class<Clicks>("Clicks").Op("Clicked", &Clicks::Clicked), true);
+        (void)registered;
+        clicks_ = world_.CreateObject("Menu").AddComponent<Clicks>();
+        button_->onClick.Add(*clicks_, "Clicked");
+    }
+    void Key(engine::Key key) {
+        input_.Feed(KeyEvent{key, true});
+        Frame();
+        input_.Feed(KeyEvent{key, false});
+    }
+    void Pad(GamepadButton button, bool down) {
+        input_.Feed(GamepadButtonEvent{button, down});
+        Frame();
     }
 
     void Frame() {
@@ -53,6 +75,7 @@ class PointerRoutingTest : public ::testing::Test {
     InputSystem& input_ = InstallInput(world_);
     Ref<Button> button_;
     Ref<TouchLookArea> look_;
+    Ref<Clicks> clicks_;
 };
 
 TEST_F(PointerRoutingTest, ATouchOnAControlIsTheInterfacesAndOneElsewhereTurnsTheView) {
@@ -93,6 +116,47 @@ TEST_F(PointerRoutingTest, AMousePressOnAControlAndItsDragNeverReachGameplay) {
     Frame();
     EXPECT_TRUE(input_.WasMouseButtonPressed(MouseButton::Left));
     EXPECT_NEAR(input_.look().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PointerRoutingTest, ArrowsAndConfirmBelongToTheInterfaceOnlyWhileAControlIsSelected) {
+    // Nothing selected: the arrow walks and Enter does nothing.
+    input_.Feed(KeyEvent{Key::Up, true});
+    Frame();
+    EXPECT_GT(input_.move().y, 0.0f);
+    input_.Feed(KeyEvent{Key::Up, false});
+    Key(Key::Enter);
+    EXPECT_EQ(clicks_->count, 0);
+
+    // Tab selects the button; the arrows now move the selection and Enter clicks it.
+    Key(Key::Tab);
+    EXPECT_EQ(ui_.selected(), button_.get());
+    input_.Feed(KeyEvent{Key::Up, true});
+    Frame();
+    EXPECT_EQ(input_.move(), glm::vec2(0.0f)) << "the arrow is the interface's";
+    input_.Feed(KeyEvent{Key::Up, false});
+    Key(Key::Enter);
+    EXPECT_EQ(clicks_->count, 1);
+
+    // Once the selected control is gone the arrows walk again.
+    button_->gameObject().SetActive(false);
+    input_.Feed(KeyEvent{Key::Up, true});
+    Frame();
+    EXPECT_GT(input_.move().y, 0.0f);
+}
+
+TEST_F(PointerRoutingTest, ThePadsConfirmClicksASelectedControlAndIsInteractOtherwise) {
+    Pad(GamepadButton::South, true);
+    EXPECT_TRUE(input_.WasPressed(InputAction::Interact));
+    Pad(GamepadButton::South, false);
+
+    Pad(GamepadButton::DPadDown, true);
+    Pad(GamepadButton::DPadDown, false);
+    ASSERT_EQ(ui_.selected(), button_.get());
+    Pad(GamepadButton::South, true);
+    EXPECT_EQ(clicks_->count, 1);
+    EXPECT_FALSE(input_.IsHeld(InputAction::Interact)) << "the click is not also an interact";
+    Pad(GamepadButton::South, false);
+    EXPECT_FALSE(input_.WasPressed(InputAction::Interact));
 }
 
 }  // namespace
