@@ -64,6 +64,17 @@ void ParticleSystem::Emit() {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    if (!simulated_) {
+        simulated_ = true;
+        if (playing_ && looping) {
+            constexpr float kStep = 1.0f / 30.0f;
+            for (float t = 0.0f; t < lifetime.y; t += kStep) Advance(kStep);
+        }
+    }
+    Advance(dt);
+}
+
+void ParticleSystem::Advance(float dt) {
     if (dt <= 0.0f) return;
     const glm::vec3 fall(0.0f, -9.81f * gravity, 0.0f);
     for (Live& p : particles_) {

@@ -48,7 +48,10 @@ class ParticleSystem : public Component {
     bool isEmitting() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
 
-    // Moves the particles by `dt` seconds of game time (called by whatever draws them).
+    // Moves the particles by `dt` seconds of game time (called by whatever draws them). The
+    // first call on a looping system that is playing first runs it for its longest lifetime, so
+    // rain is already falling on the first frame drawn (a window opened on a scene, or a headless
+    // run's first screenshot) rather than starting at the emitter.
     void Simulate(float dt);
     void Fill(gl::ParticleBatch& batch) const;
 
@@ -66,10 +69,12 @@ class ParticleSystem : public Component {
     };
     float Next();
     void Emit();
+    void Advance(float dt);
 
     std::vector<Live> particles_;
     bool playing_ = false;
     bool seeded_ = false;
+    bool simulated_ = false;
     float emitDebt_ = 0.0f;
     float elapsed_ = 0.0f;
     std::uint32_t rng_ = 0;

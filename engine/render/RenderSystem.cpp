@@ -84,8 +84,12 @@ void RenderSystem::Build(int width, int height) {
             if (const Light* l = ref.get(); l && l->isActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());
         for (const auto& ref : scene->particleSystems()) {
-            const ParticleSystem* p = ref.get();
-            if (!p || !p->isActiveAndEnabled() || p->particleCount() == 0) continue;
+            ParticleSystem* p = ref.get();
+            if (!p || !p->isActiveAndEnabled()) continue;
+            // A system first drawn before any frame has moved it (a screenshot right after the
+            // display opened) is brought up to speed here; later this moves nothing.
+            p->Simulate(0.0f);
+            if (p->particleCount() == 0) continue;
             frame_.particles.emplace_back();
             p->Fill(frame_.particles.back());
         }

@@ -1,0 +1,153 @@
+// What the render components do without drawing: which renderers a camera sees, told to their
+// objects as they come into and leave view, and particles brought up to speed when first drawn.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine::test {
+namespace {
+
+// Writes down the visibility calls its object gets.
+class Watcher : public Component {
+  public:
+    std::vector<std::string> calls;
+
+  protected:
+    void OnBecameVisible() override { calls.emplace_back("visible"); }
+    void OnBecameInvisible() override { calls.emplace_back("invisible"); }
+};
+
+class Visibility : public ::testing::Test {
+  protected:
+    Visibility() {
+        world_.AddSystem<RenderScene>(world_);
+        camera_ = world_.CreateObject("Camera").AddComponent<Camera>();
+        camera_->farClipPlane = 50.0f;
+        GameObject& box = world_.CreateObject("Box");
+        box.transform().SetPosition({0, 0, 10});
+        box.AddComponent<MeshRenderer>();
+        watcher_ = box.AddComponent<Watcher>();
+        Frame();
+    }
+    void Frame() {
+        world_.Step(1.0 / 60);
+        world_.EndFrame();
+    }
+    std::vector<std::string> Heard() {
+        std::vector<std::string> calls = watcher_->calls;
+        watcher_->calls.clear();
+        return calls;
+    }
+    GameObject& box() { return watcher_->gameObject(); }
+
+    World world_{1};
+    Ref<Camera> camera_;
+    Ref<Watcher> watcher_;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(Visibility, ARendererHearsOnceWhenItComesIntoViewAndOnceWhenItLeaves) {
+    EXPECT_EQ(Heard(), Calls{"visible"});
+    Frame();
+    EXPECT_EQ(Heard(), Calls{}) << "nothing while it stays in view";
+
+    camera_->transform().SetEulerAngles({0, 180, 0});
+    Frame();
+    Frame();
+    EXPECT_EQ(Heard(), Calls{"invisible"});
+    camera_->transform().SetEulerAngles({0, 0, 0});
+    Frame();
+    EXPECT_EQ(Heard(), Calls{"visible"});
+}
+
+TEST_F(Visibility, OnlyAnEnabledCameraThatDrawsTheLayerAndReachesItSees) {
+    Heard();
+    struct Case {
+        const char* name;
+        void (*hide)(Camera&, GameObject&);
+        void (*show)(Camera&, GameObject&);
+    };
+    const Case cases[] = {
+        {"camera switched off", [](Camera& c, GameObject&) { c.SetEnabled(false); },
+         [](Camera& c, GameObject&) { c.SetEnabled(true); }},
+        {"beyond the far clip plane",
+         [](Camera&, GameObject& b) {
+             b.transform().SetPosition({0, 0, 80});
+         },
+         [](Camera&, GameObject& b) {
+             b.transform().SetPosition({0, 0, 10});
+         }},
+        {"layer not drawn", [](Camera& c, GameObject&) { c.cullingMask = ~(1 << 8); },
+         [](Camera& c, GameObject&) { c.cullingMask = -1; }},
+    };
+    box().SetLayer(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hide(*camera_, box());
+        Frame();
+        EXPECT_EQ(Heard(), Calls{"invisible"});
+        EXPECT_FALSE(box().GetComponent<MeshRenderer>()->isVisible());
+        c.show(*camera_, box());
+        Frame();
+        EXPECT_EQ(Heard(), Calls{"visible"});
+    }
+
+    // A second camera that sees it is enough.
+    GameObject& other = world_.CreateObject("Other camera");
+    other.AddComponent<Camera>();
+    camera_->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Heard(), Calls{});
+}
+
+TEST(Particles, ALoopingSystemIsFullOnItsFirstDrawnFrameAndABurstStartsEmpty) {
+    World world{1};
+    world.AddSystem<RenderScene>(world);
+    auto make = [&](const char* name, bool looping) {
+        GameObject& o = world.CreateObject(name);
+        o.transform().SetPosition({0, 14, 0});
+        auto* p = o.AddComponent<ParticleSystem>();
+        p->rateOverTime = 1000;
+        p->maxParticles = 5000;
+        p->lifetime = {1.0f, 1.5f};
+        p->velocity = {0, -10, 0};
+        p->looping = looping;
+        return p;
+    };
+    ParticleSystem& rain = *make("Rain", true);
+    ParticleSystem& burst = *make("Burst", false);
+    for (int i = 0; i < 30; ++i) {
+        world.Step(1.0 / 60);
+        world.EndFrame();
+    }
+    EXPECT_EQ(rain.particleCount(), 0u) << "nothing is simulated where nothing draws";
+
+    rain.Simulate(1.0f / 60);
+    burst.Simulate(1.0f / 60);
+    // As many drops as a second and a quarter of falling leaves alive, from the emitter down.
+    EXPECT_GT(rain.particleCount(), 1000u);
+    EXPECT_LT(rain.particleCount(), 1500u);
+    gl::ParticleBatch batch;
+    rain.Fill(batch);
+    float lowest = 14.0f;
+    for (const auto& p : batch.particles) lowest = std::min(lowest, p.position.y);
+    EXPECT_LT(lowest, 14.0f - 9.0f) << "some have fallen most of the way";
+    EXPECT_LE(burst.particleCount(), 17u) << "a burst is not run ahead";
+
+    const std::size_t full = rain.particleCount();
+    rain.Simulate(1.0f / 60);
+    EXPECT_NEAR(static_cast<double>(rain.particleCount()), static_cast<double>(full), 40.0)
+        << "and only once";
+}
+
+}  // namespace
+}  // namespace engine::test
