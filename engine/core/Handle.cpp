@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/SlotIndex.h"
 
 namespace engine {
 
@@ -25,14 +26,7 @@ MissingReference::MissingReference(const char* label, const char* targetType) : 
 }
 
 HandleTable::Id HandleTable::Add(Object* object) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(slots_, free_);
     Slot& slot = slots_[index];
     slot.object = object;
     if (++slot.generation == 0) slot.generation = 1;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SlotIndex.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ double Scheduler::Now(TimeStream stream) const {
     return stream == TimeStream::Scaled ? t.time : t.unscaledTime;
 }
 
-ScheduleHandle Scheduler::Add(std::function<void()> call, Component* owner, TimeStream stream, double delay,
-                             double interval, bool repeating) {
+ScheduleHandle Scheduler::Add(std::function<void()> call, Component* owner, TimeStream stream,
+                              double delay, double interval, bool repeating) {
     Entry entry;
     entry.call = std::move(call);
     entry.owner = owner;
@@ -27,15 +28,8 @@ ScheduleHandle Scheduler::Add(std::function<void()> call, Component* owner, Time
     entry.due = Now(stream) + delay;
     entry.interval = interval;
     entry.repeating = repeating;
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-        entry.generation = entries_[index].generation;
-    } else {
-        index = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(entries_, free_);
+    entry.generation = entries_[index].generation;
     entry.live = true;
     entry.order = nextOrder_++;
     entry.pass = pass_;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/Component.h"
+#include "engine/core/SlotIndex.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -71,14 +72,7 @@ SequenceRunner::~SequenceRunner() {
 SequenceHandle SequenceRunner::Start(Sequence sequence, Component& owner) {
     Sequence::Handle h = sequence.Release();
     if (!h) return {};
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
+    const std::uint32_t index = TakeSlot(slots_, free_);
     Slot& slot = slots_[index];
     slot.handle = h;
     slot.owner = &owner;
