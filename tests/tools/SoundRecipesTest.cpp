@@ -11,7 +11,7 @@
 
 #include "tests/tools/RecipeFixtures.h"
 #include "tests/tools/SoundMeasures.h"
-#include "tests/tools/Spectrogram.h"
+#include "tests/tools/SoundPicture.h"
 #include "tools/soundgen/WavFile.h"
 
 namespace tools::soundgen {

@@ -1,4 +1,4 @@
-#include "tests/tools/Spectrogram.h"
+#include "tests/tools/SoundPicture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
