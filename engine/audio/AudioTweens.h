@@ -2,13 +2,14 @@
 // Volume fades on the world's tween service. The tween targets the source, so it ends quietly if
 // the source goes away; chain Delay, SetEase, Unscaled or OnComplete on the result as on any tween.
 
-#include "engine/core/TweenService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-class AudioSource;
-class World;
-
-TweenService::Builder FadeVolume(World& world, AudioSource& source, float to, double seconds);
+inline TweenService::Builder FadeVolume(World& world, AudioSource& source, float to,
+                                        double seconds) {
+    return world.tweens().Member(source, &AudioSource::volume, to, seconds);
+}
 
 }  // namespace engine

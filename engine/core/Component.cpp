@@ -13,14 +13,38 @@ Transform& Component::transform() const {
     return gameObject_->transform();
 }
 
-void Component::OnUpdate() {
-    world().StopDispatch(*this, &Component::wantsUpdate_);
+std::string TypeNameOf(std::type_index type) {
+    return TypeRegistry::Get().NameOf(type);
 }
-void Component::OnLateUpdate() {
-    world().StopDispatch(*this, &Component::wantsLateUpdate_);
+
+void Component::ThrowMissing(std::string what) const {
+    throw MissingReference::Absent(std::move(what));
 }
-void Component::OnPhysicsStep() {
-    world().StopDispatch(*this, &Component::wantsPhysicsStep_);
+
+GameObject& Component::RequireWithTag(std::string_view tag) const {
+    if (GameObject* o = world().FindWithTag(tag)) return *o;
+    ThrowMissing("no object tagged " + std::string(tag) + " in the scene");
+}
+
+GameObject& Component::RequireParent() const {
+    if (GameObject* parent = gameObject_->parent()) return *parent;
+    ThrowMissing(gameObject_->Path() + " has no parent");
+}
+
+ScheduleHandle Component::After(double delay, std::function<void()> call) {
+    return world().scheduler().After(delay, std::move(call), this);
+}
+
+ScheduleHandle Component::Repeat(double firstDelay, double interval, std::function<void()> call) {
+    return world().scheduler().Repeat(firstDelay, interval, std::move(call), this);
+}
+
+void Component::Cancel(ScheduleHandle handle) {
+    world().scheduler().Cancel(handle);
+}
+
+bool Component::IsPending(ScheduleHandle handle) const {
+    return world().scheduler().IsPending(handle);
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -31,8 +55,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
-    // As a mature engine does, a component whose object is switched off cannot start sequences:
-    // they would be ended at once anyway.
+    // A sequence started on a switched-off object would be ended at once anyway; saying so helps
+    // more than starting it.
     if (!gameObject_->activeInHierarchy()) {
         LogDebug("{} on {} cannot start a sequence while its object is switched off", typeName(),
                  gameObject_->Path());
@@ -62,7 +86,7 @@ const ClassInfo* Component::classInfo() const {
 }
 
 std::string Component::typeName() const {
-    return TypeRegistry::Get().NameOf(std::type_index(typeid(*this)));
+    return TypeNameOf(std::type_index(typeid(*this)));
 }
 
 void ComponentEvents::TriggerEnter(Component& c, GameObject& other) {

@@ -13,13 +13,23 @@
 //   OnDisable       each time it stops being enabled on an active object
 //   OnDestroy       once, when destroyed (if it was ever created)
 //
-// Switching the object off disables its components and ends their sequences; switching only the
-// component off stops its every-frame calls but not its running sequences.
+// Switching the object off disables its components and ends their sequences and scheduled calls;
+// switching only the component off stops its every-frame calls but not its running sequences.
+//
+// The world calls OnUpdate, OnLateUpdate and OnPhysicsStep only on classes that override them;
+// which ones do is read from the class when it is made (MakeComponent), so a class whose call
+// goes on to its base's is called like any other.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -27,6 +37,9 @@ namespace engine {
 class GameObject;
 class Transform;
 struct ClassInfo;
+
+// A component class's registered name, else its C++ name.
+std::string TypeNameOf(std::type_index type);
 
 class Component : public Object {
   public:
@@ -43,6 +56,29 @@ class Component : public Object {
     template <class T>
     T* GetComponent() const;
 
+    // What this component cannot do without: a sibling component, a component on another object,
+    // the object with a tag, an engine system. Missing, each ends the step asking with the usual
+    // one-line log naming what was missing, as an empty reference does.
+    template <class T>
+    T& Require() const;
+    template <class T>
+    T& Require(const GameObject& on) const;
+    template <class T>
+    T& RequireSystem() const;
+    GameObject& RequireWithTag(std::string_view tag) const;
+    GameObject& RequireParent() const;
+
+    // Calls on this component's own clock entries; they end with the component, when its object
+    // is switched off and when it is destroyed.
+    template <class C>
+    ScheduleHandle After(double delay, void (C::*operation)());
+    ScheduleHandle After(double delay, std::function<void()> call);
+    template <class C>
+    ScheduleHandle Repeat(double firstDelay, double interval, void (C::*operation)());
+    ScheduleHandle Repeat(double firstDelay, double interval, std::function<void()> call);
+    void Cancel(ScheduleHandle handle);
+    bool IsPending(ScheduleHandle handle) const;
+
     // Starts a timed sequence owned by this component; it runs at once up to its first wait.
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
@@ -57,10 +93,9 @@ class Component : public Object {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    // The defaults tell the world the class has no such call, so it stops dispatching it.
-    virtual void OnUpdate();
-    virtual void OnLateUpdate();
-    virtual void OnPhysicsStep();
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnPhysicsStep() {}
     virtual void OnTriggerEnter(GameObject& other) { (void)other; }
     virtual void OnTriggerStay(GameObject& other) { (void)other; }
     virtual void OnTriggerExit(GameObject& other) { (void)other; }
@@ -69,11 +104,41 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+  public:
+    // Whether class C leaves the call to this base (the world then never dispatches it). Only
+    // this class may name its protected calls through C, so the test lives here.
+    template <class C>
+    static constexpr bool InheritsUpdate() {
+        if constexpr (requires { &C::OnUpdate; })
+            return std::is_same_v<decltype(&C::OnUpdate), void (Component::*)()>;
+        else
+            return false;
+    }
+    template <class C>
+    static constexpr bool InheritsLateUpdate() {
+        if constexpr (requires { &C::OnLateUpdate; })
+            return std::is_same_v<decltype(&C::OnLateUpdate), void (Component::*)()>;
+        else
+            return false;
+    }
+    template <class C>
+    static constexpr bool InheritsPhysicsStep() {
+        if constexpr (requires { &C::OnPhysicsStep; })
+            return std::is_same_v<decltype(&C::OnPhysicsStep), void (Component::*)()>;
+        else
+            return false;
+    }
+
   private:
     friend class World;
     friend class GameObject;
     friend class SequenceRunner;
     friend class ComponentEvents;
+    friend class Scheduler;
+    template <class C, class... Args>
+    friend std::unique_ptr<C> MakeComponent(Args&&... args);
+
+    [[noreturn]] void ThrowMissing(std::string what) const;
 
     GameObject* gameObject_ = nullptr;
     mutable const ClassInfo* classInfo_ = nullptr;
@@ -91,8 +156,20 @@ class Component : public Object {
     std::int32_t lateUpdateSlot_ = -1;
     std::int32_t physicsSlot_ = -1;
     std::uint32_t sequenceCount_ = 0;
-    std::int32_t firstSequence_ = -1;  // Head of this component's sequences in the runner.
+    std::int32_t firstSequence_ = -1;   // Head of this component's sequences in the runner.
+    std::uint32_t scheduledCount_ = 0;  // Calls of this component's in the scheduler.
 };
+
+// Makes a component of class C that the world calls only with the every-frame calls C has. Every
+// component the engine makes (scene loading, AddComponent) is made here.
+template <class C, class... Args>
+std::unique_ptr<C> MakeComponent(Args&&... args) {
+    auto c = std::make_unique<C>(std::forward<Args>(args)...);
+    c->wantsUpdate_ = !Component::InheritsUpdate<C>();
+    c->wantsLateUpdate_ = !Component::InheritsLateUpdate<C>();
+    c->wantsPhysicsStep_ = !Component::InheritsPhysicsStep<C>();
+    return c;
+}
 
 // Lets engine systems (physics, visibility) deliver their events to components through the same
 // guarded path the world uses, so a missing reference in a handler ends only that handler.
@@ -109,7 +186,35 @@ class ComponentEvents {
 
 #include "engine/core/GameObject.h"
 
+namespace engine {
+
 template <class T>
-T* engine::Component::GetComponent() const {
+T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
+
+template <class T>
+T& Component::Require() const {
+    return Require<T>(*gameObject_);
+}
+
+template <class T>
+T& Component::Require(const GameObject& on) const {
+    if (T* t = on.GetComponent<T>()) return *t;
+    ThrowMissing("no " + TypeNameOf(typeid(T)) + " on " + on.Path());
+}
+
+template <class C>
+ScheduleHandle Component::After(double delay, void (C::*operation)()) {
+    static_assert(std::is_base_of_v<Component, C>);
+    return After(delay, [this, operation] { (static_cast<C*>(this)->*operation)(); });
+}
+
+template <class C>
+ScheduleHandle Component::Repeat(double firstDelay, double interval, void (C::*operation)()) {
+    static_assert(std::is_base_of_v<Component, C>);
+    return Repeat(firstDelay, interval,
+                  [this, operation] { (static_cast<C*>(this)->*operation)(); });
+}
+
+}  // namespace engine

@@ -14,6 +14,8 @@
 namespace engine {
 
 class Component;
+template <class C, class... Args>
+std::unique_ptr<C> MakeComponent(Args&&... args);  // Component.h
 
 class GameObject final : public Object {
   public:
@@ -45,7 +47,7 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(AddComponent(MakeComponent<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Object.h"
 #include "engine/core/SlotIndex.h"
@@ -23,6 +24,51 @@ MissingReference::MissingReference(const char* label, const char* targetType) : 
     message_ = "missing reference";
     if (label && *label) message_ += std::string(" '") + label + "'";
     message_ += " (" + Demangle(targetType) + ")";
+    missing_ =
+        label && *label ? "field " + std::string(label) + " is empty" : "a reference is empty";
+}
+
+MissingReference MissingReference::Absent(std::string what) {
+    MissingReference e;
+    e.message_ = "missing: " + what;
+    e.missing_ = std::move(what);
+    return e;
+}
+
+namespace {
+struct TablePool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<HandleTable>> all;
+    std::vector<HandleTable*> idle;
+};
+TablePool& Tables() {
+    static TablePool pool;
+    return pool;
+}
+}  // namespace
+
+HandleTable& HandleTable::Acquire() {
+    TablePool& pool = Tables();
+    std::lock_guard lock(pool.mutex);
+    if (pool.idle.empty()) {
+        pool.all.push_back(std::unique_ptr<HandleTable>(new HandleTable));
+        return *pool.all.back();
+    }
+    HandleTable* table = pool.idle.back();
+    pool.idle.pop_back();
+    return *table;
+}
+
+void HandleTable::Release(HandleTable& table) {
+    table.Invalidate();
+    TablePool& pool = Tables();
+    std::lock_guard lock(pool.mutex);
+    pool.idle.push_back(&table);
+}
+
+void HandleTable::Invalidate() {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].object) Remove({i, slots_[i].generation});
 }
 
 HandleTable::Id HandleTable::Add(Object* object) {

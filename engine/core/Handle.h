@@ -19,18 +19,34 @@ class Object;
 
 class MissingReference : public std::exception {
   public:
+    // An empty reference: `label` names the field or variable (null when it carries none),
+    // `targetType` is what it points at.
     MissingReference(const char* label, const char* targetType);
+    // Something required that is not there, in words ("no ClipPlayer on /Door/Leaf").
+    static MissingReference Absent(std::string what);
+
     const char* what() const noexcept override { return message_.c_str(); }
     // The name of the field or variable that was empty, or "" when it carries none.
     std::string_view label() const { return label_ ? label_ : ""; }
+    // What the one-line log says was missing: "field lamp is empty", "no Light on /Lamp".
+    const std::string& missing() const { return missing_; }
 
   private:
-    const char* label_;
+    MissingReference() = default;
+    const char* label_ = nullptr;
     std::string message_;
+    std::string missing_;
 };
 
+// A world's table of handles. Tables outlive their worlds: a world takes one from a process-wide
+// pool and gives it back when it goes, with every slot's generation moved on, so a Ref kept past
+// its world (in a class-wide cache, say) reads empty instead of reaching freed memory. A table
+// taken again by a later world keeps counting generations from there, so the old Refs stay empty.
 class HandleTable {
   public:
+    static HandleTable& Acquire();
+    static void Release(HandleTable& table);
+
     struct Id {
         std::uint32_t index = 0;
         std::uint32_t generation = 0;  // 0 is never a live generation
@@ -47,6 +63,10 @@ class HandleTable {
     std::size_t LiveCount() const { return slots_.size() - free_.size(); }
 
   private:
+    HandleTable() = default;
+    // Empties every slot; all outstanding Refs read empty afterwards.
+    void Invalidate();
+
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 0;

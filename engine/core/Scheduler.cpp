@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SlotIndex.h"
 #include "engine/core/World.h"
 
@@ -20,6 +21,12 @@ double Scheduler::Now(TimeStream stream) const {
 
 ScheduleHandle Scheduler::Add(std::function<void()> call, Component* owner, TimeStream stream,
                               double delay, double interval, bool repeating) {
+    if (owner && !owner->gameObject().activeInHierarchy()) {
+        LogDebug("{} on {} cannot schedule a call while its object is switched off",
+                 owner->typeName(), owner->gameObject().Path());
+        return {};
+    }
+    if (owner) ++owner->scheduledCount_;
     Entry entry;
     entry.call = std::move(call);
     entry.owner = owner;
@@ -54,6 +61,7 @@ bool Scheduler::IsPending(ScheduleHandle h) const {
 
 void Scheduler::Free(std::uint32_t index) {
     Entry& e = entries_[index];
+    if (Component* owner = e.owner.get()) --owner->scheduledCount_;
     e.live = false;
     e.call = nullptr;
     e.owner = nullptr;
@@ -65,7 +73,8 @@ void Scheduler::Cancel(ScheduleHandle h) {
     if (IsPending(h)) Free(h.index);
 }
 
-void Scheduler::CancelAll(const Component& owner) {
+void Scheduler::CancelAll(Component& owner) {
+    if (owner.scheduledCount_ == 0) return;
     for (std::uint32_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].live && entries_[i].owned && entries_[i].owner.get() == &owner) Free(i);
 }
@@ -108,12 +117,10 @@ void Scheduler::Run() {
             continue;
         }
         std::function<void()> call = e.call;
-        if (e.repeating) {
+        if (e.repeating)
             e.due += e.interval;
-            if (owner && !owner->gameObject().activeInHierarchy()) continue;
-        } else {
+        else
             Free(d.index);
-        }
         try {
             call();
         } catch (...) {

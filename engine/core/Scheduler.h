@@ -1,7 +1,9 @@
 #pragma once
-// Delayed and repeating calls on a named clock. A call bound to an owner component ends quietly
-// with it; a repeating call skips its turns while the owner's object is switched off. Calls made
-// while the scheduler runs start on the next frame at the earliest.
+// Delayed and repeating calls on a named clock. A call bound to an owner component is cancelled
+// with it: when the owner's object is switched off and when the owner is destroyed (a component
+// schedules on itself with Component::After and Component::Repeat). An owner whose object is
+// switched off cannot schedule. Calls made while the scheduler runs start on the next frame at
+// the earliest. A call that throws ends just that call, as every call into game code does.
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +33,7 @@ class Scheduler {
                           Component* owner = nullptr, TimeStream stream = TimeStream::Scaled);
     void Cancel(ScheduleHandle handle);
     bool IsPending(ScheduleHandle handle) const;
-    void CancelAll(const Component& owner);
+    void CancelAll(Component& owner);
     // Scheduled calls belong to the scene they were made in; a scene change drops them all.
     void Clear();
     std::size_t PendingCount() const;
@@ -53,8 +55,8 @@ class Scheduler {
         bool live = false;
     };
 
-    ScheduleHandle Add(std::function<void()> call, Component* owner, TimeStream stream, double delay,
-                       double interval, bool repeating);
+    ScheduleHandle Add(std::function<void()> call, Component* owner, TimeStream stream,
+                       double delay, double interval, bool repeating);
     double Now(TimeStream stream) const;
     void Free(std::uint32_t index);
 

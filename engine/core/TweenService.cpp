@@ -164,11 +164,10 @@ TweenService::Builder TweenService::ScaleY(GameObject& object, float y, double d
 
 void TweenService::Rewind(const Object& target) {
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        Tween& t = tweens_[i];
-        if (!t.live || t.target.get() != &target) continue;
+        if (!tweens_[i].live || tweens_[i].target.get() != &target) continue;
         // A tween still in its delay has changed nothing yet; one that has started goes back to
         // the value it started from.
-        if (t.started && t.apply) t.apply(0.0f);
+        if (tweens_[i].started && tweens_[i].apply) Call(i, [&] { tweens_[i].apply(0.0f); });
         tweens_[i].live = false;
     }
 }
@@ -221,40 +220,51 @@ void TweenService::Update(double scaledDelta, double unscaledDelta) {
     std::erase_if(tweens_, [](const Tween& t) { return !t.live; });
 }
 
-void TweenService::Step(std::size_t index, double delta) {
-    Tween& t = tweens_[index];
-    t.elapsed += delta;
-    if (t.elapsed < t.delay) return;
-    if (!t.started) {
-        t.started = true;
-        t.apply = t.start(t.snapping);
+template <class F>
+bool TweenService::Call(std::size_t index, F&& call) {
+    try {
+        call();
+        return true;
+    } catch (...) {
+        world_.ReportException(tweens_[index].target.get(), "tween", std::current_exception());
+        tweens_[index].live = false;
+        return false;
     }
-    const double total = t.duration * t.loops;
-    const double active = t.elapsed - t.delay;
+}
+
+void TweenService::Step(std::size_t index, double delta) {
+    // Getters, setters and callbacks are game code: they may throw, and they may add tweens (the
+    // vector may move), so the tween is looked up by index after each of them.
+    Tween* t = &tweens_[index];
+    t->elapsed += delta;
+    if (t->elapsed < t->delay) return;
+    if (!t->started) {
+        t->started = true;
+        std::function<void(float)> apply;
+        if (!Call(index, [&] { apply = tweens_[index].start(tweens_[index].snapping); })) return;
+        t = &tweens_[index];
+        t->apply = std::move(apply);
+    }
+    const double total = t->duration * t->loops;
+    const double active = t->elapsed - t->delay;
     const bool done = active >= total - 1e-9;
     int loop;
     double frac;
-    if (done || t.duration <= 0) {
-        loop = t.loops - 1;
+    if (done || t->duration <= 0) {
+        loop = t->loops - 1;
         frac = 1.0;
     } else {
-        loop = std::min(t.loops - 1, static_cast<int>(active / t.duration));
-        frac = (active - loop * t.duration) / t.duration;
+        loop = std::min(t->loops - 1, static_cast<int>(active / t->duration));
+        frac = (active - loop * t->duration) / t->duration;
     }
-    const bool backwards = t.loopType == LoopType::Yoyo && loop % 2 == 1;
-    const float p = static_cast<float>(backwards ? 1.0 - frac : frac);
-    t.apply(ApplyEase(t.ease, p));
-    if (!done && t.duration > 0) return;
+    const bool backwards = t->loopType == LoopType::Yoyo && loop % 2 == 1;
+    const float p = ApplyEase(t->ease, static_cast<float>(backwards ? 1.0 - frac : frac));
+    if (!Call(index, [&] { tweens_[index].apply(p); })) return;
+    if (!done && tweens_[index].duration > 0) return;
 
     std::function<void()> onComplete = std::move(tweens_[index].onComplete);
-    if (onComplete) {
-        try {
-            onComplete();
-        } catch (...) {
-            world_.ReportException(nullptr, "tween completion", std::current_exception());
-        }
-    }
-    // The callback may have added tweens (the vector may have moved) or rewound this one.
+    if (onComplete) Call(index, onComplete);
+    // The callback may have rewound this tween; either way it has ended.
     tweens_[index].live = false;
 }
 

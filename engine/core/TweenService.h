@@ -1,8 +1,9 @@
 #pragma once
 // Tweens: a value driven from where it is to a target over a time, with an optional delay, easing,
 // loops (restart or yoyo), a completion callback and an unscaled-time option. Each tween holds a
-// handle to its target object and ends quietly once the target is gone. Modules add helpers for
-// their own values on top of Float and Vector (opacity groups, audio volumes, a camera's far clip).
+// handle to its target object and ends quietly once the target is gone; a getter, setter or
+// callback that throws (an empty reference it uses) ends that tween with one debug line. A float
+// member of any object tweens with Member; modules name their common fades on top of it.
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,16 @@ class TweenService {
     Builder Vector(Object& target, std::function<glm::vec3()> get,
                    std::function<void(const glm::vec3&)> set, const glm::vec3& to, double duration);
 
+    // Drives a float member of the target from where it is (an opacity group's alpha, a source's
+    // volume, a camera's far clip plane).
+    template <class T>
+    Builder Member(T& target, float T::*member, float to, double duration) {
+        Ref<T> t = &target;
+        return Float(
+            target, [t, member] { return (*t).*member; },
+            [t, member](float v) { (*t).*member = v; }, to, duration);
+    }
+
     // Transform tweens; their target is the game object.
     Builder LocalMove(GameObject& object, const glm::vec3& to, double duration);
     Builder LocalMoveX(GameObject& object, float x, double duration);
@@ -118,6 +129,9 @@ class TweenService {
     Tween* Find(std::uint64_t id);
     const Tween* Find(std::uint64_t id) const;
     void Step(std::size_t index, double delta);
+    // Runs game code of the tween at `index`; a throw ends the tween with one debug line.
+    template <class F>
+    bool Call(std::size_t index, F&& call);
 
     World& world_;
     std::vector<Tween> tweens_;  // In creation order.

@@ -28,6 +28,8 @@
 namespace engine {
 
 class Component;
+template <class C, class... Args>
+std::unique_ptr<C> MakeComponent(Args&&... args);  // Component.h
 class GameObject;
 template <class T>
 class AssetRef;
@@ -208,7 +210,7 @@ class ClassBuilder {
 template <class C>
 ClassBuilder<C> TypeRegistry::Class(std::string name) {
     ClassInfo& info = Make(std::move(name), std::type_index(typeid(C)));
-    if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::make_unique<C>(); };
+    if constexpr (!std::is_abstract_v<C>) info.create = [] { return MakeComponent<C>(); };
     return ClassBuilder<C>(info);
 }
 

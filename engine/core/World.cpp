@@ -127,6 +127,7 @@ void World::Deactivate(GameObject& object) {
         Component& c = *object.components_[i];
         if (c.live_) GoDead(c);
         sequences_.StopAll(c);
+        scheduler_.CancelAll(c);
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) Deactivate(*object.children_[i]);
 }
@@ -294,6 +295,7 @@ void World::CallDestroyed(GameObject& object) {
         sequences_.StopAll(c);
         if (c.created_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
         sequences_.StopAll(c);
+        scheduler_.CancelAll(c);
         Unregister(c);
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) CallDestroyed(*object.children_[i]);
@@ -316,6 +318,7 @@ void World::DestroyNow(Component& c) {
     sequences_.StopAll(c);
     if (c.created_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
     sequences_.StopAll(c);
+    scheduler_.CancelAll(c);
     Unregister(c);
     auto& list = object.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -408,19 +411,6 @@ void World::Dispatch(std::vector<Component*>& list, const char* step) {
     }
 }
 
-void World::StopDispatch(Component& c, bool Component::*wants) {
-    c.*wants = false;
-    auto remove = [this](std::vector<Component*>& list, std::int32_t& slot) {
-        if (slot < 0) return;
-        list[static_cast<std::size_t>(slot)] = nullptr;
-        slot = -1;
-        ++listHoles_;
-    };
-    if (wants == &Component::wantsUpdate_) remove(updateList_, c.updateSlot_);
-    if (wants == &Component::wantsLateUpdate_) remove(lateUpdateList_, c.lateUpdateSlot_);
-    if (wants == &Component::wantsPhysicsStep_) remove(physicsList_, c.physicsSlot_);
-}
-
 void World::CompactLists() {
     if (listHoles_ == 0) return;
     listHoles_ = 0;
@@ -486,21 +476,18 @@ void World::EndFrame() {
 
 // --- Reporting --------------------------------------------------------------------------------
 
-void World::ReportException(const Component* component, const char* step,
-                            std::exception_ptr error) {
-    std::string where;
-    if (component) {
+void World::ReportException(const Object* object, const char* step, std::exception_ptr error) {
+    std::string where = "engine";
+    if (const auto* component = dynamic_cast<const Component*>(object)) {
         where = component->typeName();
-        if (component->attached()) where += " on " + component->gameObject().Path();
-    } else {
-        where = "engine";
+        if (component->gameObject_) where += " on " + component->gameObject().Path();
+    } else if (const auto* gameObject = dynamic_cast<const GameObject*>(object)) {
+        where = gameObject->Path();
     }
     try {
         std::rethrow_exception(error);
     } catch (const MissingReference& e) {
-        std::string field =
-            e.label().empty() ? std::string("a reference") : "field " + std::string(e.label());
-        LogGame("missing reference: {}, {} is empty; {} ended", where, field, step);
+        LogGame("missing reference: {}, {}; {} ended", where, e.missing(), step);
     } catch (const std::exception& e) {
         LogError("{} failed in {}: {}", where, step, e.what());
     } catch (...) {

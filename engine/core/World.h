@@ -55,6 +55,10 @@ class World {
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
     // --- Lookup -------------------------------------------------------------------------------
+    // Lookups see an object as active when its own switch and its parents' are on, also while the
+    // scene it came with is still making its components: a creation call finds an object listed
+    // after its own in the scene file as well as one listed before.
+    //
     // The first active object with the tag, in scene order.
     GameObject* FindWithTag(std::string_view tag) const;
     // "/House/Kitchen/Door".
@@ -78,6 +82,17 @@ class World {
         return out;
     }
 
+    // The first active T of the scene, remembered for the next call until it is gone. The memory
+    // is this world's, so no world ever sees another's objects through it.
+    template <class T>
+    T* FindFirstRemembered() {
+        Ref<Component>& remembered = remembered_[std::type_index(typeid(T))];
+        if (Component* c = remembered.get()) return static_cast<T*>(c);
+        T* found = FindFirst<T>();
+        remembered = found;
+        return found;
+    }
+
     // --- Messages -----------------------------------------------------------------------------
     // Runs the operation of that name on every component of the object that registered one.
     // Returns whether any did.
@@ -98,7 +113,7 @@ class World {
     TweenService& tweens() { return tweens_; }
     Random& random() { return random_; }
     EventLog& events() { return events_; }
-    HandleTable& handles() { return handles_; }
+    HandleTable& handles() { return handles_.table; }
 
     // --- Systems ------------------------------------------------------------------------------
     template <class T, class... Args>
@@ -126,7 +141,8 @@ class World {
             ReportException(component, step, std::current_exception());
         }
     }
-    void ReportException(const Component* component, const char* step, std::exception_ptr error);
+    // `where` is the component or object whose call it was (null: the engine's own).
+    void ReportException(const Object* where, const char* step, std::exception_ptr error);
 
   private:
     friend class GameObject;
@@ -136,7 +152,6 @@ class World {
     // Components in the three lists below have started; a component joins them after OnStart.
     template <void (Component::*Hook)()>
     void Dispatch(std::vector<Component*>& list, const char* step);
-    void StopDispatch(Component& c, bool Component::*wants);
 
     void SetObjectActive(GameObject& object, bool active);
     void SetComponentEnabled(Component& component, bool enabled);
@@ -166,14 +181,21 @@ class World {
     }
     template <class F>
     static bool VisitTree(GameObject& o, bool includeInactive, F& visit) {
-        if (!includeInactive && !o.activeInHierarchy()) return true;
+        if (!includeInactive && !o.activeSelf()) return true;
         if (!visit(o)) return false;
         for (const auto& child : o.children())
             if (!VisitTree(*child, includeInactive, visit)) return false;
         return true;
     }
 
-    HandleTable handles_;
+    // First, so that it is given back last, after everything that may still hold a handle.
+    struct HandleLease {
+        HandleLease() : table(HandleTable::Acquire()) {}
+        ~HandleLease() { HandleTable::Release(table); }
+        HandleLease(const HandleLease&) = delete;
+        HandleLease& operator=(const HandleLease&) = delete;
+        HandleTable& table;
+    } handles_;
     Time time_;
     double maxDeltaTime_ = 1.0 / 3.0;
     double physicsAccumulator_ = 0.0;
@@ -195,6 +217,13 @@ class World {
 
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemsByType_;
+    std::unordered_map<std::type_index, Ref<Component>> remembered_;
 };
+
+template <class T>
+T& Component::RequireSystem() const {
+    if (T* t = world().GetSystem<T>()) return *t;
+    ThrowMissing("the world has no " + TypeNameOf(typeid(T)));
+}
 
 }  // namespace engine

@@ -122,11 +122,4 @@ void InstallRenderScene(World& world, AssetLibrary& assets) {
          nullptr});
 }
 
-void TweenFarClip(World& world, Camera& camera, float to, double seconds) {
-    Ref<Camera> c = &camera;
-    world.tweens().Float(
-        camera, [c] { return c->farClipPlane; }, [c](float v) { c->farClipPlane = v; }, to,
-        seconds);
-}
-
 }  // namespace engine

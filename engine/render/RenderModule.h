@@ -4,7 +4,6 @@
 namespace engine {
 
 class AssetLibrary;
-class Camera;
 class World;
 
 // Cameras, mesh and figure renderers, lights, render settings, particle systems, screen effects,
@@ -13,8 +12,5 @@ void RegisterRenderTypes();
 
 // The render scene (visibility, headless too) and the "Material" asset kind.
 void InstallRenderScene(World& world, AssetLibrary& assets);
-
-// A tween of a camera's far clip plane, on the world's tween service.
-void TweenFarClip(World& world, Camera& camera, float to, double seconds);
 
 }  // namespace engine

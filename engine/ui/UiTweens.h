@@ -3,13 +3,13 @@
 // quietly if the group goes away; chain Delay, SetEase, Loops, Unscaled or OnComplete on the
 // result as on any tween.
 
-#include "engine/core/TweenService.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
-class CanvasGroup;
-class World;
-
-TweenService::Builder FadeAlpha(World& world, CanvasGroup& group, float to, double seconds);
+inline TweenService::Builder FadeAlpha(World& world, CanvasGroup& group, float to, double seconds) {
+    return world.tweens().Member(group, &CanvasGroup::alpha, to, seconds);
+}
 
 }  // namespace engine

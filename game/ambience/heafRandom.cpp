@@ -13,8 +13,7 @@ void heafRandom::Register(engine::TypeRegistry& r) {
 }
 
 void heafRandom::OnStart() {
-    world().scheduler().Repeat(
-        0.0, 0.05, [this] { Pos(); }, this);
+    Repeat(0.0, 0.05, &heafRandom::Pos);
 }
 
 void heafRandom::OnUpdate() {

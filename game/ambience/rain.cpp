@@ -36,7 +36,7 @@ void rain::OnUpdate() {
 }
 
 void rain::OnTriggerEnter(engine::GameObject& other) {
-    if (other.layer() != playerLayer) return;
+    if (!IsPlayer(other, playerLayer)) return;
     InHouse = true;
     rainGO->SetActive(false);
     audioSourcesRainGO->gameObject().SetParent(nullptr, true);
@@ -44,7 +44,7 @@ void rain::OnTriggerEnter(engine::GameObject& other) {
 }
 
 void rain::OnTriggerExit(engine::GameObject& other) {
-    if (other.layer() != playerLayer) return;
+    if (!IsPlayer(other, playerLayer)) return;
     InHouse = false;
     rainGO->SetActive(true);
     engine::GameObject& sound = audioSourcesRainGO->gameObject();

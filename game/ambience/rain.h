@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/core/Platform.h"
 
 namespace engine {
 class TypeRegistry;
@@ -22,7 +23,7 @@ class rain : public engine::Component {
     engine::Ref<engine::GameObject> audioSourcesRainGOParent{"audioSourcesRainGOParent"};
     engine::Ref<engine::GameObject> rainGO{"rainGO"};
     engine::Ref<engine::GameObject> rainAIGO{"rainAIGO"};
-    int playerLayer = 31;
+    int playerLayer = kPlayerLayer;
     engine::Ref<engine::AudioSource> audioSourcesRainGO{"audioSourcesRainGO"};
 
     // Where the outdoor rain goes for a player standing at `p`.

@@ -30,7 +30,7 @@ void rainAI::OnStart() {
 }
 
 void rainAI::OnTriggerStay(engine::GameObject& other) {
-    if (other.layer() != playerLayer) return;
+    if (!IsPlayer(other, playerLayer)) return;
     // The house's rooms as the scene lays them out: where the indoor rain stands for each, and
     // where the rain heard through that room's outside door comes from.
     struct Room {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/core/Platform.h"
 
 namespace engine {
 class TypeRegistry;
@@ -27,7 +28,7 @@ class rainAI : public engine::Component {
     engine::Ref<Doors> mainDoor{"mainDoor"};
     engine::Ref<Doors> backDoor{"backDoor"};
     Triggers myTrig = Triggers::trigger1;
-    int playerLayer = 31;
+    int playerLayer = kPlayerLayer;
 
     static void Register(engine::TypeRegistry& registry);
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/backend/PhysicsTypes.h"
 #include "engine/services/PlatformServices.h"
 
 namespace game {
@@ -18,12 +19,11 @@ engine::services::PlatformServices& Services(engine::World& world);
 // table lacks it).
 std::string Tr(engine::World& world, std::string_view term);
 
-// The player test of trigger volumes: the entering object is on the player's layer.
+// The player test of trigger volumes: the entering object is on the player's layer. Every
+// playerLayer field starts at the layer the character's collider is on.
 inline bool IsPlayer(const engine::GameObject& other, int playerLayer) {
     return other.layer() == playerLayer;
 }
-
-// The layer the player's collider is on, the default of every playerLayer field.
-inline constexpr int kPlayerLayer = 31;
+inline constexpr int kPlayerLayer = engine::physics::kPlayerLayer;
 
 }  // namespace game

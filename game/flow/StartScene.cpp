@@ -20,9 +20,7 @@ void StartScene::Register(engine::TypeRegistry& r) {
 }
 
 void StartScene::OnCreate() {
-    engine::Ref<engine::GameObject> playerObject{"Player"};
-    playerObject = world().FindWithTag("Player");
-    fpc = playerObject->GetComponent<engine::CharacterController>();
+    fpc = &Require<engine::CharacterController>(RequireWithTag("Player"));
 }
 
 void StartScene::OnStart() {
@@ -31,8 +29,7 @@ void StartScene::OnStart() {
     textStartCanvasGroup->alpha = 0.0f;
     buttonCloseCanvasGroup->alpha = 0.0f;
     engine::FadeAlpha(world(), *textStartCanvasGroup, 1.0f, 3.0);
-    scheduledEventBaseStartScene = world().scheduler().After(
-        1.5, [this] { ButtonActive(); }, this);
+    scheduledEventBaseStartScene = After(1.5, &StartScene::ButtonActive);
 }
 
 void StartScene::ButtonActive() {
@@ -42,7 +39,7 @@ void StartScene::ButtonActive() {
 }
 
 void StartScene::ButtonClose() {
-    const std::string scene = world().GetSystem<engine::SceneManager>()->activeSceneName();
+    const std::string scene = RequireSystem<engine::SceneManager>().activeSceneName();
     fpc->events().Raise(engine::EnableGameplayInput{true});
     elapsedTime->StartTime();
     Services(world()).analytics().LogEvent(engine::services::Analytics::kLevelStart,

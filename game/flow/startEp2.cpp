@@ -14,7 +14,7 @@ void startEp2::Register(engine::TypeRegistry& r) {
 }
 
 void startEp2::StartScene2() {
-    world().GetSystem<engine::SceneManager>()->LoadScene("Episode_2");
+    RequireSystem<engine::SceneManager>().LoadScene("Episode_2");
     textStartEpisode2->SetText(Tr(world(), "loading") + "...");
     world().SetTimeScale(1.0);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The one way the game reaches the scene's HUD manager. The manager is remembered between calls
-// and looked up again once the one remembered is gone (after a scene change).
-
-#include "engine/core/Handle.h"
+// The one way the game reaches the scene's HUD manager. The manager found is remembered by the
+// world it lives in until it is gone (after a scene change the next call finds the new one), so a
+// second world, or a world that has ended, never hands out another's manager.
 
 namespace engine {
 class World;
@@ -16,9 +15,6 @@ class GlobalHUD {
   public:
     // The scene's HUD manager, or null when the scene has none (the main menu).
     static game::HUDManager* HUDManager(engine::World& world);
-
-  private:
-    static engine::Ref<game::HUDManager> _HUDManager;
 };
 
 }  // namespace game

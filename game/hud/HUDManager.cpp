@@ -50,11 +50,10 @@ void HUDManager::Register(engine::TypeRegistry& r) {
 // --- Life ---------------------------------------------------------------------------------------
 
 void HUDManager::OnCreate() {
-    engine::Ref<engine::GameObject> playerObject{"Player"};
-    playerObject = world().FindWithTag("Player");
-    fpc = playerObject->GetComponent<engine::CharacterController>();
+    fpc = &Require<engine::CharacterController>(RequireWithTag("Player"));
     imageCanvasGroupTextDialog = canvasGroupTextDialog->GetComponent<engine::RectTransform>();
-    subscription_ = fpc->events().Subscribe<engine::AbilityMessageCanStart>(
+    // The subscription ends with this component.
+    fpc->events().Subscribe<engine::AbilityMessageCanStart>(
         *this, [this](const engine::AbilityMessageCanStart& e) { OnAbilityCanStart(e); });
 }
 
@@ -67,16 +66,11 @@ void HUDManager::OnStart() {
     imageCrosshair->color = defaultCrosshairColor;
 }
 
-void HUDManager::OnDestroy() {
-    if (engine::CharacterController* player = fpc.get())
-        player->events().Unsubscribe(subscription_);
-}
-
 // --- The interaction event ----------------------------------------------------------------------
 
 void HUDManager::OnAbilityCanStart(const engine::AbilityMessageCanStart& event) {
     if (event.ability->stateName() != "Interact") return;
-    engine::RectTransform& crosshair = *imageCrosshair->GetComponent<engine::RectTransform>();
+    engine::RectTransform& crosshair = Require<engine::RectTransform>(imageCrosshair->gameObject());
     if (event.canStart) {
         TextCenter(event.ability->message());
         imageCrosshair->color = colorInteract;
@@ -175,6 +169,7 @@ void HUDManager::HideText() {
 
 void HUDManager::OnUpdate() {
     auto* input = world().GetSystem<engine::InputSystem>();
+    // A world without input (a bare test) has no debug keys; that is not a fault.
     if (!input || !input->IsKeyHeld(engine::Key::J)) return;
     struct Test {
         engine::Key key;

@@ -61,7 +61,6 @@ class HUDManager : public engine::Component {
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
   private:
     void OnAbilityCanStart(const engine::AbilityMessageCanStart& event);
@@ -69,8 +68,6 @@ class HUDManager : public engine::Component {
     engine::Sequence ShowTextDialog(std::string text, float time);
     void HideText();
     void FadeDialog(float to);
-
-    engine::EventBus::SubscriptionId subscription_ = 0;
 };
 
 }  // namespace game

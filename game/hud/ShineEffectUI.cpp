@@ -26,10 +26,9 @@ void ShineEffectUI::StartEffect() {
     tweens.LocalMoveX(shine, endPosition, speed).Snapping(false).Delay(delay).OnComplete([self] {
         if (ShineEffectUI* s = self.get()) s->StartEffect();
     });
-    engine::Ref<engine::GameObject> button{"parent"};
-    button = gameObject().parent();
-    tweens.Rewind(*button);
-    tweens.Scale(*button, 1.075f, speed * 0.5).Delay(delay).Loops(2, engine::LoopType::Yoyo);
+    engine::GameObject& button = RequireParent();
+    tweens.Rewind(button);
+    tweens.Scale(button, 1.075f, speed * 0.5).Delay(delay).Loops(2, engine::LoopType::Yoyo);
 }
 
 }  // namespace game

@@ -15,14 +15,12 @@ void Door02::Register(engine::TypeRegistry& r) {
         .Op("OpenClose", &Door02::OpenClose);
 }
 
-void Door02::OnCreate() {
-    ItemInfo::OnCreate();
+void Door02::OnItemCreate() {
     animator = GetComponent<engine::Animator>();
     audioSource = GetComponent<engine::AudioSource>();
 }
 
-void Door02::OnStart() {
-    ItemInfo::OnStart();
+void Door02::OnItemStart() {
     Open = false;
 }
 

@@ -27,8 +27,8 @@ class Door02 : public ItemInfo {
     static void Register(engine::TypeRegistry& registry);
 
   protected:
-    void OnCreate() override;
-    void OnStart() override;
+    void OnItemCreate() override;
+    void OnItemStart() override;
 };
 
 }  // namespace game

@@ -36,13 +36,11 @@ void Doors::Register(engine::TypeRegistry& r) {
         .Op("OpenCloseDoor", &Doors::OpenCloseDoor);
 }
 
-void Doors::OnCreate() {
-    ItemInfo::OnCreate();
+void Doors::OnItemCreate() {
     aus = GetComponent<engine::AudioSource>();
 }
 
-void Doors::OnStart() {
-    ItemInfo::OnStart();
+void Doors::OnItemStart() {
     open = false;
     canInteract = true;
 }
@@ -83,9 +81,7 @@ void Doors::OpenCloseDoor() {
     aus->SetClip(opening ? doorOpen : doorClosed);
     const engine::AssetRef<engine::AnimationClip>& clip = opening ? anim : animNazad;
     aus->Play();
-    engine::Ref<engine::ClipPlayer> leaf{"GO's clip player"};
-    leaf = GO->GetComponent<engine::ClipPlayer>();
-    leaf->CrossFade(clip->name, 0.3f);
+    Require<engine::ClipPlayer>(*GO).CrossFade(clip->name, 0.3f);
     // The rain is heard through the door only from inside the house.
     if (useRainSound && rain::InHouse) {
         world().tweens().Kill(*audioSourceRain);

@@ -11,14 +11,12 @@ void FenceDoorOpen::Register(engine::TypeRegistry& r) {
         .Field("open", &FenceDoorOpen::open);
 }
 
-void FenceDoorOpen::OnCreate() {
-    ItemInfo::OnCreate();
+void FenceDoorOpen::OnItemCreate() {
     audioSource = GetComponent<engine::AudioSource>();
     animator = GetComponent<engine::Animator>();
 }
 
-void FenceDoorOpen::OnStart() {
-    ItemInfo::OnStart();
+void FenceDoorOpen::OnItemStart() {
     audioSource->SetClip(audioCreak);
     open = false;
 }

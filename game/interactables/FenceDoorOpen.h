@@ -22,8 +22,8 @@ class FenceDoorOpen : public ItemInfo {
     static void Register(engine::TypeRegistry& registry);
 
   protected:
-    void OnCreate() override;
-    void OnStart() override;
+    void OnItemCreate() override;
+    void OnItemStart() override;
 };
 
 }  // namespace game

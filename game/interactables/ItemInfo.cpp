@@ -14,11 +14,13 @@ void ItemInfo::Register(engine::TypeRegistry& r) {
 
 void ItemInfo::OnCreate() {
     if (!player) player = world().FindWithTag("Player");
+    OnItemCreate();
 }
 
 void ItemInfo::OnStart() {
     // Once: a language changed later does not rename what was already named.
     if (!itemName.empty()) itemName = Tr(world(), itemName);
+    OnItemStart();
 }
 
 bool ItemInfo::CanInteract(engine::GameObject&) {

@@ -27,9 +27,11 @@ class ItemInfo : public engine::Component, public engine::Interactable {
     static void Register(engine::TypeRegistry& registry);
 
   protected:
-    // Classes that define their own creation or first-frame step call these first.
-    void OnCreate() override;
-    void OnStart() override;
+    // The base's creation and first-frame steps run first, then the derived class's own.
+    void OnCreate() final;
+    void OnStart() final;
+    virtual void OnItemCreate() {}
+    virtual void OnItemStart() {}
 };
 
 }  // namespace game

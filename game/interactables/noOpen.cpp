@@ -12,13 +12,11 @@ void noOpen::Register(engine::TypeRegistry& r) {
     r.Class<noOpen>("noOpen").Base<ItemInfo>().Field("lockSound", &noOpen::lockSound);
 }
 
-void noOpen::OnCreate() {
-    ItemInfo::OnCreate();
+void noOpen::OnItemCreate() {
     aus = GetComponent<engine::AudioSource>();
 }
 
-void noOpen::OnStart() {
-    ItemInfo::OnStart();
+void noOpen::OnItemStart() {
     canInteract = true;
 }
 

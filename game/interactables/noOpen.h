@@ -20,8 +20,8 @@ class noOpen : public ItemInfo {
     static void Register(engine::TypeRegistry& registry);
 
   protected:
-    void OnCreate() override;
-    void OnStart() override;
+    void OnItemCreate() override;
+    void OnItemStart() override;
 
   private:
     engine::Sequence DoorLock();

@@ -32,13 +32,13 @@ void TriggerMakeOut::OnStart() {
 }
 
 void TriggerMakeOut::OnTriggerEnter(engine::GameObject& other) {
-    if (other.layer() != playerLayer) return;
+    if (!IsPlayer(other, playerLayer)) return;
     InTrigger = true;
     door02->useTriggerMakeOut = true;
 }
 
 void TriggerMakeOut::OnTriggerExit(engine::GameObject& other) {
-    if (other.layer() != playerLayer) return;
+    if (!IsPlayer(other, playerLayer)) return;
     InTrigger = false;
     door02->useTriggerMakeOut = false;
 }

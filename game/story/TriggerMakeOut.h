@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/core/Platform.h"
 
 namespace engine {
 class TypeRegistry;
@@ -27,7 +28,7 @@ class TriggerMakeOut : public engine::Component {
     engine::Ref<engine::GameObject> room2{"room2"};
     engine::Ref<engine::GameObject> room3{"room3"};
     engine::Ref<engine::GameObject> room4{"room4"};
-    int playerLayer = 31;
+    int playerLayer = kPlayerLayer;
     engine::Ref<ScrimAI> scrimAI{"scrimAI"};
     engine::Ref<engine::NavMeshAgent> agent{"agent"};
     bool InTrigger = false;

@@ -26,6 +26,25 @@ TEST(Handles, ReadEmptyOnceTheTargetIsDestroyed) {
     EXPECT_THROW(childRef->name(), MissingReference);
 }
 
+TEST(Handles, ARefKeptPastItsWorldReadsEmptyAlsoOnceALaterWorldFillsTheSameSlots) {
+    Ref<GameObject> survivor;
+    Ref<Counter> survivingComponent;
+    {
+        World world(1);
+        GameObject& o = world.CreateObject("o");
+        survivor = &o;
+        survivingComponent = o.AddComponent<Counter>();
+    }
+    EXPECT_FALSE(survivor);
+    EXPECT_FALSE(survivingComponent);
+    EXPECT_THROW(survivor->name(), MissingReference);
+
+    World later(2);
+    for (int i = 0; i < 8; ++i) later.CreateObject("o").AddComponent<Counter>();
+    EXPECT_EQ(survivor.get(), nullptr) << "a later world's objects are not the old world's";
+    EXPECT_EQ(survivingComponent.get(), nullptr);
+}
+
 TEST(Handles, AssignmentKeepsTheFieldLabel) {
     World world(1);
     Ref<GameObject> field("doorScript");

@@ -84,6 +84,97 @@ TEST(Lifecycle, FindWithTagReturnsFirstActive) {
     EXPECT_EQ(world.FindPath("/b/c"), &c);
 }
 
+// Which every-frame calls a class has is read from the class, so one whose call goes on to its
+// base's keeps being called.
+class CallsItsBase : public Component {
+  public:
+    int updates = 0, lateUpdates = 0, steps = 0;
+
+  protected:
+    void OnUpdate() override {
+        ++updates;
+        Component::OnUpdate();
+    }
+    void OnLateUpdate() override {
+        ++lateUpdates;
+        Component::OnLateUpdate();
+    }
+    void OnPhysicsStep() override {
+        ++steps;
+        Component::OnPhysicsStep();
+    }
+};
+class InheritsItsCalls : public CallsItsBase {};
+
+TEST(Lifecycle, AnOverrideThatCallsItsBaseIsCalledEveryFrame) {
+    World world(1);
+    auto* direct = world.CreateObject("a").AddComponent<CallsItsBase>();
+    auto* inherited = world.CreateObject("b").AddComponent<InheritsItsCalls>();
+    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    for (const CallsItsBase* c : {direct, static_cast<CallsItsBase*>(inherited)}) {
+        EXPECT_EQ(c->updates, 30);
+        EXPECT_EQ(c->lateUpdates, 30);
+        EXPECT_EQ(c->steps, 25) << "0.5 s of fixed steps of 0.02 s";
+    }
+    static_assert(Component::InheritsUpdate<Counter>() == false);
+    static_assert(Component::InheritsLateUpdate<Counter>() &&
+                  Component::InheritsPhysicsStep<Counter>());
+    static_assert(!Component::InheritsUpdate<InheritsItsCalls>());
+}
+
+// A scene arrives as a whole: a creation call finds an object that the file lists after its own.
+class FindsThePlayer : public Component {
+  public:
+    GameObject* found = nullptr;
+
+  protected:
+    void OnCreate() override { found = &RequireWithTag("Player"); }
+};
+
+TEST(Lifecycle, ACreationCallFindsAnObjectListedLaterInTheScene) {
+    World world(1);
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.push_back(world.CreateStaged("HUD"));
+    auto* hud = static_cast<FindsThePlayer*>(
+        world.AddStagedComponent(*roots.back(), MakeComponent<FindsThePlayer>()));
+    auto holder = world.CreateStaged("Holder");
+    auto player = world.CreateStaged("Player");
+    player->SetTag("Player");
+    GameObject* playerObject = player.get();
+    world.AttachStaged(*holder, std::move(player));
+    roots.push_back(std::move(holder));
+    world.AdoptRoots(std::move(roots));
+    EXPECT_EQ(hud->found, playerObject);
+}
+
+TEST(Lifecycle, RequiredThingsThatAreMissingEndTheStepWithOneLineNamingThem) {
+    World world(1);
+    GameLines log;
+    auto* finder = world.CreateObject("HUD").AddComponent<FindsThePlayer>();
+    EXPECT_EQ(finder->found, nullptr);
+    struct Unused : engine::System {};
+    struct Asks : Component {
+        void Sibling() { Require<Counter>(); }
+        void System() { RequireSystem<Unused>(); }
+        void Parent() { RequireParent(); }
+    };
+    auto* asks = world.CreateObject("asks").AddComponent<Asks>();
+    world.Guard(asks, "Sibling", [&] { asks->Sibling(); });
+    world.Guard(asks, "System", [&] { asks->System(); });
+    world.Guard(asks, "Parent", [&] { asks->Parent(); });
+    ASSERT_EQ(log.lines.size(), 4u);
+    EXPECT_NE(log.lines[0].find("/HUD, no object tagged Player in the scene; OnCreate ended"),
+              std::string::npos)
+        << log.lines[0];
+    EXPECT_NE(log.lines[1].find("/asks, no engine::test::"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find("Counter on /asks; Sibling ended"), std::string::npos)
+        << log.lines[1];
+    EXPECT_NE(log.lines[2].find("the world has no engine::test::"), std::string::npos)
+        << log.lines[2];
+    EXPECT_NE(log.lines[3].find("/asks has no parent; Parent ended"), std::string::npos)
+        << log.lines[3];
+}
+
 TEST(Lifecycle, DestroyingDuringUpdateIsDeferredToTheFlush) {
     World world(1);
     GameObject& a = world.CreateObject("a");

@@ -29,28 +29,73 @@ TEST(Scheduler, CallsAfterDelayAndCanBeCancelledWhilePending) {
     world.scheduler().Cancel(ha);  // Cancelling after the call is harmless.
 }
 
-TEST(Scheduler, RepeatingCallsKeepTheirRhythmAndFollowTheOwner) {
+class Ticker : public Component {
+  public:
+    int ticks = 0;
+    void Tick() { ++ticks; }
+};
+
+TEST(Scheduler, RepeatingCallsKeepTheirRhythmAndStopWhileTheGameIsPaused) {
     World world(1);
-    GameObject& o = world.CreateObject("o");
-    auto* owner = o.AddComponent<Counter>();
-    int calls = 0;
-    world.scheduler().Repeat(
-        0.0, 0.05, [&] { ++calls; }, owner);
+    auto* owner = world.CreateObject("o").AddComponent<Ticker>();
+    ScheduleHandle h = owner->Repeat(0.0, 0.05, &Ticker::Tick);
     Frames(world, 1);
-    EXPECT_EQ(calls, 1) << "a first delay of 0 calls on the first frame";
+    EXPECT_EQ(owner->ticks, 1) << "a first delay of 0 calls on the first frame";
     Frames(world, 59);
-    EXPECT_EQ(calls, 21) << "at 0, 0.05, ... 1.0 s";
-    o.SetActive(false);
-    Frames(world, 30);
-    EXPECT_EQ(calls, 21) << "no calls while the owner is switched off";
-    o.SetActive(true);
+    EXPECT_EQ(owner->ticks, 21) << "at 0, 0.05, ... 1.0 s";
     world.SetTimeScale(0);
     Frames(world, 30);
-    EXPECT_EQ(calls, 21) << "a paused game makes no calls";
-    world.SetTimeScale(1);
-    world.Destroy(o);
-    Frames(world, 30);
-    EXPECT_EQ(world.scheduler().PendingCount(), 0u) << "ends with its owner";
+    EXPECT_EQ(owner->ticks, 21) << "a paused game makes no calls";
+    EXPECT_TRUE(owner->IsPending(h));
+}
+
+// An owner switched off or destroyed takes its calls with it, as it takes its sequences.
+TEST(Scheduler, AnOwnersCallsEndWhenItsObjectIsSwitchedOffOrItIsDestroyed) {
+    struct Case {
+        const char* name;
+        void (*end)(World&, GameObject&, Component&);
+    };
+    const Case cases[] = {
+        {"object switched off", [](World&, GameObject& o, Component&) { o.SetActive(false); }},
+        {"parent switched off",
+         [](World&, GameObject& o, Component&) { o.parent()->SetActive(false); }},
+        {"object destroyed", [](World& w, GameObject& o, Component&) { w.Destroy(o); }},
+        {"component destroyed", [](World& w, GameObject&, Component& c) { w.Destroy(c); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world(1);
+        GameObject& parent = world.CreateObject("parent");
+        GameObject& o = world.CreateObject("o", &parent);
+        auto* owner = o.AddComponent<Ticker>();
+        int calls = 0;
+        ScheduleHandle once = owner->After(0.5, &Ticker::Tick);
+        ScheduleHandle again = owner->Repeat(0.5, 0.5, [&] { ++calls; });
+        ScheduleHandle unowned = world.scheduler().After(0.5, [&] { ++calls; });
+        c.end(world, o, *owner);
+        Frames(world, 1);
+        EXPECT_FALSE(world.scheduler().IsPending(once));
+        EXPECT_FALSE(world.scheduler().IsPending(again));
+        EXPECT_TRUE(world.scheduler().IsPending(unowned)) << "a call of no one's is not touched";
+        if (o.activeSelf() && parent.activeSelf()) continue;
+        o.SetActive(true);
+        parent.SetActive(true);
+        Frames(world, 60);
+        EXPECT_EQ(owner->ticks, 0) << "switching back on does not bring the calls back";
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST(Scheduler, ASwitchedOffOwnerCannotSchedule) {
+    World world(1);
+    GameObject& o = world.CreateObject("o");
+    auto* owner = o.AddComponent<Ticker>();
+    o.SetActive(false);
+    QuietLog quiet;
+    EXPECT_FALSE(owner->After(0.1, &Ticker::Tick).IsSet());
+    o.SetActive(true);
+    Frames(world, 10);
+    EXPECT_EQ(owner->ticks, 0);
 }
 
 TEST(Tweens, MoveReachesTargetAndCompletes) {
@@ -118,6 +163,49 @@ TEST(Tweens, UnscaledRunsWhilePausedAndTweensEndWithTheirTarget) {
     world.SetTimeScale(1);
     Frames(world, 2);
     EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+}
+
+// A tween's getter runs when it starts, its setter on every step, its callback at the end; an empty
+// reference in any of them ends that tween, not the frame, and says so once.
+TEST(Tweens, AnEmptyReferenceInAGetterSetterOrCallbackEndsOnlyThatTween) {
+    enum class Where { Getter, Setter, Completion, Rewind };
+    for (Where where : {Where::Getter, Where::Setter, Where::Completion, Where::Rewind}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        World world(1);
+        GameLines log;
+        GameObject& o = world.CreateObject("o");
+        GameObject& other = world.CreateObject("other");
+        Ref<GameObject> gone("gone");
+        float value = 0.0f;
+        TweenHandle h =
+            world.tweens()
+                .Float(
+                    o,
+                    [&] {
+                        if (where == Where::Getter) gone->name();
+                        return value;
+                    },
+                    [&](float v) {
+                        if (where == Where::Setter || (where == Where::Rewind && v == 0.0f))
+                            gone->name();
+                        value = v;
+                    },
+                    1.0f, 0.5)
+                .Delay(0.1)
+                .OnComplete([&] {
+                    if (where == Where::Completion) gone->name();
+                });
+        world.tweens().LocalMoveX(other, 2.0f, 0.5);
+        if (where == Where::Rewind) {
+            Frames(world, 12);
+            EXPECT_NO_THROW(world.tweens().Rewind(o));
+        }
+        EXPECT_NO_THROW(Frames(world, 60));
+        EXPECT_FALSE(world.tweens().IsActive(h));
+        EXPECT_FLOAT_EQ(other.transform().localPosition().x, 2.0f) << "other tweens go on";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], "missing reference: /o, field gone is empty; tween ended");
+    }
 }
 
 TEST(Random, RangesHonourTheirBounds) {

@@ -230,17 +230,36 @@ TEST_F(Hud, GlobalHudFindsTheNewScenesManagerAfterAChangeAndNoneWhereThereIsNone
     HUDManager* first = GlobalHUD::HUDManager(world());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GlobalHUD::HUDManager(world()), first);
+    // The player listed last: the HUD still finds it when it is created.
     WriteScene("other", R"({"objects": [
-        {"prefab": "player", "name": "Player"},
-        {"prefab": "hud", "name": "HUD", "set": {".": {"HUDManager": {"defaultTextDialogTime": 3}}}}]})");
+        {"prefab": "hud", "name": "HUD", "set": {".": {"HUDManager": {"defaultTextDialogTime": 3}}}},
+        {"prefab": "player", "name": "Player"}]})");
     Load("other");
     HUDManager* second = GlobalHUD::HUDManager(world());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->defaultTextDialogTime, 3.0f)
         << "the new scene's manager, not the destroyed one";
+    EXPECT_EQ(second->fpc.get(), Object("/Player").GetComponent<engine::CharacterController>());
     WriteScene("menu", R"({"objects": [{"name": "Nothing"}]})");
     Load("menu");
     EXPECT_EQ(GlobalHUD::HUDManager(world()), nullptr);
+}
+
+// The manager found is remembered by its own world: another world, or one that has ended, never
+// hands out a manager that is not its own.
+TEST_F(Hud, GlobalHudRemembersAManagerPerWorld) {
+    HUDManager* mine = GlobalHUD::HUDManager(world());
+    ASSERT_NE(mine, nullptr);
+    {
+        engine::World other(1);
+        EXPECT_EQ(GlobalHUD::HUDManager(other), nullptr) << "a world without one has none";
+        auto* theirs = other.CreateObject("HUD").AddComponent<HUDManager>();
+        EXPECT_EQ(GlobalHUD::HUDManager(other), theirs);
+        EXPECT_EQ(GlobalHUD::HUDManager(world()), mine);
+    }
+    EXPECT_EQ(GlobalHUD::HUDManager(world()), mine) << "the other world's end changes nothing here";
+    engine::World later(2);
+    EXPECT_EQ(GlobalHUD::HUDManager(later), nullptr);
 }
 
 TEST_F(Hud, HoldingJTheNumberKeysShowTestTexts) {
