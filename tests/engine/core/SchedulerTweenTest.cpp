@@ -54,13 +54,15 @@ TEST(Scheduler, AnOwnersCallsEndWhenItsObjectIsSwitchedOffOrItIsDestroyed) {
     struct Case {
         const char* name;
         void (*end)(World&, GameObject&, Component&);
+        bool switchedOff;
     };
     const Case cases[] = {
-        {"object switched off", [](World&, GameObject& o, Component&) { o.SetActive(false); }},
+        {"object switched off", [](World&, GameObject& o, Component&) { o.SetActive(false); },
+         true},
         {"parent switched off",
-         [](World&, GameObject& o, Component&) { o.parent()->SetActive(false); }},
-        {"object destroyed", [](World& w, GameObject& o, Component&) { w.Destroy(o); }},
-        {"component destroyed", [](World& w, GameObject&, Component& c) { w.Destroy(c); }},
+         [](World&, GameObject& o, Component&) { o.parent()->SetActive(false); }, true},
+        {"object destroyed", [](World& w, GameObject& o, Component&) { w.Destroy(o); }, false},
+        {"component destroyed", [](World& w, GameObject&, Component& c) { w.Destroy(c); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +79,7 @@ TEST(Scheduler, AnOwnersCallsEndWhenItsObjectIsSwitchedOffOrItIsDestroyed) {
         EXPECT_FALSE(world.scheduler().IsPending(once));
         EXPECT_FALSE(world.scheduler().IsPending(again));
         EXPECT_TRUE(world.scheduler().IsPending(unowned)) << "a call of no one's is not touched";
-        if (o.activeSelf() && parent.activeSelf()) continue;
+        if (!c.switchedOff) continue;
         o.SetActive(true);
         parent.SetActive(true);
         Frames(world, 60);
