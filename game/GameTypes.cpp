@@ -11,6 +11,7 @@
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
+#include "game/flow/GameOver.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
@@ -26,7 +27,17 @@
 #include "game/interactables/noOpen.h"
 #include "game/localization/Lang.h"
 #include "game/localization/SetTranslate.h"
+#include "game/pursuer/MAKEYOURDial.h"
+#include "game/pursuer/NavMesh.h"
 #include "game/pursuer/ScrimAI.h"
+#include "game/pursuer/ScrimAI2.h"
+#include "game/pursuer/Shagi.h"
+#include "game/pursuer/Stuki.h"
+#include "game/pursuer/Vidno.h"
+#include "game/pursuer/VorgathaMakeDead.h"
+#include "game/pursuer/doorClosef.h"
+#include "game/pursuer/eyesClosed.h"
+#include "game/pursuer/lookatt.h"
 #include "game/story/TriggerMakeOut.h"
 
 namespace game {
@@ -46,11 +57,22 @@ void RegisterGameTypes() {
     DoorSound::Register(r);
     OpenChest::Register(r);
     // Pursuer
+    ScrimAI2::Register(r);
+    eyesClosed::Register(r);
     ScrimAI::Register(r);
+    NavMesh::Register(r);
+    lookatt::Register(r);
+    Vidno::Register(r);
+    VorgathaMakeDead::Register(r);
+    Shagi::Register(r);
+    Stuki::Register(r);
+    MAKEYOURDial::Register(r);
+    doorClosef::Register(r);
     // Story
     TriggerMakeOut::Register(r);
     // Flow
     ElapsedTime::Register(r);
+    GameOver::Register(r);
     StartScene::Register(r);
     oFps::Register(r);
     startEp2::Register(r);

@@ -27,6 +27,13 @@ bool MeshRenderer::Drawn() const {
     return true;
 }
 
+const Material* MeshRenderer::DrawnMaterial() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && f->material)
+            return f->material.get();
+    return material.get();
+}
+
 bool MeshRenderer::WorldBounds(glm::vec3& center, float& radius) const {
     gl::BoundingSphere s = gl::TransformBounds(LocalBounds(mesh), transform().localToWorld());
     center = s.center;
