@@ -141,7 +141,9 @@ TEST_F(Chase, DoorsSheMustNotTouchAreLeftAloneAndTheChaseGoesOn) {
         Start(c.door, "/Target");
         FollowUntilNear("/Target", 0.3f, 20);
         EXPECT_LE(Apart("/Target"), 0.3f);
-        if (auto* door = Object("/Door").GetComponent<Door02>()) EXPECT_FALSE(door->Open);
+        if (auto* door = Object("/Door").GetComponent<Door02>()) {
+            EXPECT_FALSE(door->Open);
+        }
     }
 }
 
