@@ -35,8 +35,8 @@ std::vector<std::string> CheckContent(Runtime& runtime) {
     note(engine::TermsUsedByCode());
     engine::SceneManager& scenes = runtime.scenes();
     for (const std::string& scene : Names(root / "scenes")) {
-        auto desc =
-            std::make_shared<const engine::SceneDesc>(engine::ReadScene(scenes.contentRoot(), scene));
+        auto desc = std::make_shared<const engine::SceneDesc>(
+            engine::ReadScene(scenes.contentRoot(), scene));
         for (const auto& e : scenes.Check(desc)) problems.push_back(e.ToString());
         for (const auto& e : engine::CheckTagSearches(*desc)) problems.push_back(e.ToString());
         note(engine::TermsUsedBy(*desc));

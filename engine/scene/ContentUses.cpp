@@ -33,7 +33,8 @@ void Walk(const SceneDesc& scene,
             visit(o, here);
             for (const ObjectDesc& child : o.children) walk(child, here, sceneFile);
         };
-    for (const ObjectDesc& root : scene.roots) walk(root, {"", true, &root.where}, root.where.doc.get());
+    for (const ObjectDesc& root : scene.roots)
+        walk(root, {"", true, &root.where}, root.where.doc.get());
 }
 
 std::string Place(const SourceRef& at) {
@@ -158,9 +159,10 @@ std::vector<ContentError> CheckTagSearches(const SceneDesc& scene) {
         const std::string lack =
             off == carriedOff.end()
                 ? fmt::format("the scene {} has none", scene.name)
-                : fmt::format("in the scene {} the one there, {}, is switched off as the scene "
-                              "loads",
-                              scene.name, off->second);
+                : fmt::format(
+                      "in the scene {} the one there, {}, is switched off as the scene "
+                      "loads",
+                      scene.name, off->second);
         const SourceRef& at = *first.placement.placedAt;
         problems.push_back({at.file(), at.line(), first.placement.path, "",
                             fmt::format("{} looks for the object tagged \"{}\" when it starts, but "
