@@ -1,6 +1,7 @@
 // The content check knows what the game's code needs from content only through what each class
 // declares with its registration. These tests read the game's sources, so that a new `Tr(` or
-// `FindWithTag(` without its declaration fails here instead of slipping past the check.
+// `FindWithTag(` or `RequireWithTag(` without its declaration fails here instead of slipping past
+// the check.
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(DeclaredNeeds, EveryTermTheCodeLooksUpIsDeclaredWithItsClass) {
 }
 
 TEST(DeclaredNeeds, EveryTagTheCodeLooksForIsDeclaredWithItsClass) {
-    const std::regex search(R"re(FindWithTag\("([^"]*)"\))re");
+    const std::regex search(R"re((?:Find|Require)WithTag\("([^"]*)"\))re");
     int searches = 0;
     for (const Source& source : GameSources()) {
         for (auto it = std::sregex_iterator(source.text.begin(), source.text.end(), search);
