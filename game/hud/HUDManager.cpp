@@ -44,7 +44,8 @@ void HUDManager::Register(engine::TypeRegistry& r) {
         .Field("canvasGroupTextDialog", &HUDManager::canvasGroupTextDialog)
         .Field("defaultTextDialogTime", &HUDManager::defaultTextDialogTime)
         .Field("fadeTimeTextDialog", &HUDManager::fadeTimeTextDialog)
-        .Field("fadeTimeTextCenter", &HUDManager::fadeTimeTextCenter);
+        .Field("fadeTimeTextCenter", &HUDManager::fadeTimeTextCenter)
+        .FindsTag("Player");
 }
 
 // --- Life ---------------------------------------------------------------------------------------

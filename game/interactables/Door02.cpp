@@ -12,7 +12,9 @@ void Door02::Register(engine::TypeRegistry& r) {
         .Base<ItemInfo>()
         .Field("useTriggerMakeOut", &Door02::useTriggerMakeOut)
         .Field("triggerMakeOut", &Door02::triggerMakeOut)
-        .Op("OpenClose", &Door02::OpenClose);
+        .Op("OpenClose", &Door02::OpenClose)
+        .UsesTerm("open")
+        .UsesTerm("close");
 }
 
 void Door02::OnItemCreate() {
