@@ -22,7 +22,8 @@ void GameOver::Register(engine::TypeRegistry& r) {
         .Field("groupScrim", &GameOver::groupScrim)
         .Field("elapsedTime", &GameOver::elapsedTime)
         .Op("GameOff", &GameOver::GameOff)
-        .Op("MainMenu", &GameOver::MainMenu);
+        .Op("MainMenu", &GameOver::MainMenu)
+        .FindsTag("Player");
 }
 
 void GameOver::OnCreate() {

@@ -14,7 +14,8 @@ void MAKEYOURDial::Register(engine::TypeRegistry& r) {
         .Field("ultraSound", &MAKEYOURDial::ultraSound)
         .Field("aus", &MAKEYOURDial::aus)
         .Field("st", &MAKEYOURDial::st)
-        .Op("StartMake", &MAKEYOURDial::StartMake);
+        .Op("StartMake", &MAKEYOURDial::StartMake)
+        .UsesTerm("dialogwhere");
 }
 
 void MAKEYOURDial::StartMake() {

@@ -35,7 +35,8 @@ void ScrimAI2::Register(engine::TypeRegistry& r) {
         .Field("elapsedTime", &ScrimAI2::elapsedTime)
         .Op("ScrimOff", &ScrimAI2::ScrimOff)
         .Op("PlusTine", &ScrimAI2::PlusTine)
-        .Op("MainMenu", &ScrimAI2::MainMenu);
+        .Op("MainMenu", &ScrimAI2::MainMenu)
+        .FindsTag("Player");
 }
 
 // --- Life

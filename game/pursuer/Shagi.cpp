@@ -15,7 +15,8 @@ void Shagi::Register(engine::TypeRegistry& r) {
         .Field("scrimer", &Shagi::scrimer)
         .Field("agent", &Shagi::agent)
         .Field("soundKrik", &Shagi::soundKrik)
-        .Field("playerLayer", &Shagi::playerLayer);
+        .Field("playerLayer", &Shagi::playerLayer)
+        .FindsTag("Player");
 }
 
 void Shagi::OnCreate() {

@@ -34,7 +34,9 @@ void doorClosef::Register(engine::TypeRegistry& r) {
         .Field("disableOnScrim", &doorClosef::disableOnScrim)
         .Field("buttonInteract", &doorClosef::buttonInteract)
         .Field("noiseEffect", &doorClosef::noiseEffect)
-        .Op("ScrimerActivated", &doorClosef::ScrimerActivated);
+        .Op("ScrimerActivated", &doorClosef::ScrimerActivated)
+        .UsesTerm("closeeyesdialog")
+        .FindsTag("Player");
 }
 
 // --- Life
