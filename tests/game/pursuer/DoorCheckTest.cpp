@@ -6,16 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "GameFixture.h"
+#include "ShippedEpisode.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "game/interactables/Door02.h"
@@ -35,30 +31,16 @@ struct Doorway {
     bool pushed = false;      // A pantry door, which she has to open herself.
 };
 
-class DoorCheck : public GameFixture {
+class DoorCheck : public ShippedEpisode {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        const auto prefabs = std::filesystem::path(VORGATHA_CONTENT_DIR) / "prefabs";
-        for (const auto& entry : std::filesystem::directory_iterator(prefabs))
-            std::filesystem::copy_file(entry.path(),
-                                       root_ / "scenes/prefabs" / entry.path().filename());
-        UseContentPrefabs({});
-    }
-
     // The episode as shipped, with the ghost and her quarry added far from everything.
     void LoadWithGhost(const std::string& scene) {
-        std::ifstream in(std::filesystem::path(VORGATHA_CONTENT_DIR) / "scenes" /
-                         (scene + ".json"));
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-        j["objects"].push_back({{"name", "Door check quarry"}, {"position", {0, -50, 0}}});
-        j["objects"].push_back({{"prefab", "ghost_chase"},
-                                {"name", "Door check ghost"},
-                                {"position", {0, -50, 0}},
-                                {"set", {{".", {{"ScrimAI", {{"player", kQuarry}}}}}}}});
-        WriteScene(scene, j.dump(1));
-        Load(scene);
-        Frames(2);
+        LoadShipped(scene, nlohmann::json::array(
+                               {{{"name", "Door check quarry"}, {"position", {0, -50, 0}}},
+                                {{"prefab", "ghost_chase"},
+                                 {"name", "Door check ghost"},
+                                 {"position", {0, -50, 0}},
+                                 {"set", {{".", {{"ScrimAI", {{"player", kQuarry}}}}}}}}}));
     }
 
     std::vector<Doorway> Doorways() {
@@ -70,7 +52,7 @@ class DoorCheck : public GameFixture {
         for (FenceDoorOpen* g : world().FindAll<FenceDoorOpen>())
             found.push_back({g->gameObject().Path(), g->transform().position(),
                              flat(g->transform().forward())});
-        // The pantry door's root is its hinge, the leaf a metre to its right.
+        // The pantry door's root is its hinge, the middle of its leaf half a metre to its right.
         for (Door02* d : world().FindAll<Door02>()) {
             const engine::Transform& t = d->transform();
             found.push_back(
