@@ -90,7 +90,8 @@ void BM_LoadFromCache(benchmark::State& state) {
     cache.LoadOrBake(level, BakeSettings{});
     for (auto _ : state) {
         auto loaded = cache.LoadOrBake(level, BakeSettings{});
-        if (!loaded.fromCache) state.SkipWithError("the cache did not serve the mesh");
+        if (loaded.source != NavMeshCache::Source::Cache)
+            state.SkipWithError("the cache did not serve the mesh");
         benchmark::DoNotOptimize(loaded);
     }
     std::filesystem::remove_all(folder);

@@ -1,7 +1,7 @@
 // Sections:
 //   1. Detour ownership      the mesh, its query object and the scratch buffers queries share
-//   2. Bake                  geometry checks and the Recast pipeline, into one Detour tile
-//   3. Bytes                 serialising a tile and checking one before Detour reads it
+//   2. Bake                  geometry checks, the grid of tiles and the Recast pipeline of one tile
+//   3. Bytes                 serialising the tiles and checking them before Detour reads them
 //   4. Queries               nearest point, straight paths, reachability
 
 #include "engine/nav/backend/NavMesh.h"
@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -41,8 +42,17 @@ struct MeshDeleter {
 struct QueryDeleter {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 };
+struct DetourFree {
+    void operator()(unsigned char* data) const { dtFree(data); }
+};
 
 }  // namespace
+
+// One tile's data as Detour lays it out, in memory Detour allocated.
+struct NavMesh::Tile {
+    std::unique_ptr<unsigned char, DetourFree> data;
+    int size = 0;
+};
 
 struct NavMesh::Impl {
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
@@ -56,20 +66,27 @@ struct NavMesh::Impl {
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMesh::FromTileData(unsigned char* data, int size) {
+std::unique_ptr<NavMesh> NavMesh::FromTiles(const dtNavMeshParams& layout,
+                                            std::vector<Tile> tiles) {
     auto impl = std::make_unique<Impl>();
     impl->mesh.reset(dtAllocNavMesh());
     impl->query.reset(dtAllocNavMeshQuery());
     if (!impl->mesh || !impl->query) {
-        dtFree(data);
         LogError("nav: out of memory for a navigation mesh");
         return nullptr;
     }
-    // With DT_TILE_FREE_DATA the mesh owns the data once it accepts it, and only then.
-    if (dtStatusFailed(impl->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        LogError("nav: Detour refused the navigation mesh data");
+    if (dtStatusFailed(impl->mesh->init(&layout))) {
+        LogError("nav: Detour refused the layout of the navigation mesh's tiles");
         return nullptr;
+    }
+    for (Tile& tile : tiles) {
+        // With DT_TILE_FREE_DATA the mesh owns the data once it accepts it, and only then.
+        if (dtStatusFailed(
+                impl->mesh->addTile(tile.data.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            LogError("nav: Detour refused a tile of the navigation mesh");
+            return nullptr;
+        }
+        (void)tile.data.release();
     }
     if (dtStatusFailed(impl->query->init(impl->mesh.get(), kMaxSearchNodes))) {
         LogError("nav: could not set up navigation queries");
@@ -109,6 +126,8 @@ const char* SettingsProblem(const BakeSettings& s) {
     if (!std::isfinite(s.maxClimb) || s.maxClimb < 0.0f) return "max climb must not be negative";
     if (!(s.maxSlopeDegrees > 0.0f && s.maxSlopeDegrees < 90.0f))
         return "max slope must lie between 0 and 90 degrees";
+    if (!Positive(s.tileSize) || s.tileSize < s.cellSize)
+        return "tile size must be at least one cell";
     return nullptr;
 }
 
@@ -119,6 +138,11 @@ const char* GeometryProblem(const NavGeometry& g) {
         return "geometry is too large";
     for (std::uint32_t i : g.indices)
         if (i >= g.vertices.size()) return "an index is past the last vertex";
+    for (const glm::vec3& v : g.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return "a vertex is not a finite number";
+    if (const auto& a = g.area; a && !(a->minX < a->maxX && a->minZ < a->maxZ))
+        return "the area to bake is empty";
     return nullptr;
 }
 
@@ -136,27 +160,95 @@ constexpr float kMergeRegionArea = 4.0f;
 constexpr float kMaxEdgeLength = 12.0f;
 constexpr float kMaxEdgeError = 1.3f;  // In cells.
 constexpr int kVertsPerPolygon = 6;
+// Far more than a level needs; it keeps a tile size far too small for the level from running
+// for hours before the polygon numbering refuses it.
+constexpr double kMaxTiles = 1 << 16;
+// Detour numbers polygons in 32 bits: tile, polygon within the tile, and at least 10 bits of
+// salt that tell a stale reference from a live one.
+constexpr int kMaxTileAndPolygonBits = 22;
 
 constexpr unsigned short kWalkableFlag = 1;
 
-}  // namespace
+// The level cut into square tiles of whole cells, laid from the area's lower corner. The last
+// column and row take what is left of the area, so the bake covers the area and no more.
+struct TileGrid {
+    float bmin[3];
+    float bmax[3];
+    int cellsX = 0;
+    int cellsZ = 0;
+    int tileCells = 0;
+    int columns = 0;
+    int rows = 0;
 
-std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSettings& s) {
-    if (const char* problem = SettingsProblem(s)) {
-        LogError("nav: cannot bake: {}", problem);
-        return nullptr;
+    float TileWidth(float cellSize) const { return static_cast<float>(tileCells) * cellSize; }
+};
+
+// Empty with the reason when the geometry and area give no grid a bake can go through.
+const char* MakeGrid(const NavGeometry& g, const BakeSettings& s, TileGrid& grid) {
+    rcCalcBounds(glm::value_ptr(g.vertices.front()), static_cast<int>(g.vertices.size()), grid.bmin,
+                 grid.bmax);
+    if (g.area) {
+        grid.bmin[0] = std::max(grid.bmin[0], g.area->minX);
+        grid.bmin[2] = std::max(grid.bmin[2], g.area->minZ);
+        grid.bmax[0] = std::min(grid.bmax[0], g.area->maxX);
+        grid.bmax[2] = std::min(grid.bmax[2], g.area->maxZ);
+        if (!(grid.bmin[0] < grid.bmax[0] && grid.bmin[2] < grid.bmax[2]))
+            return "the area to bake holds none of the geometry";
     }
-    if (const char* problem = GeometryProblem(geometry)) {
-        LogError("nav: cannot bake: {}", problem);
-        return nullptr;
+    // A cell of margin all round: geometry less than a cell across (a lone wall, a sliver)
+    // would otherwise make a grid with no columns, which Recast rasterises out of bounds.
+    const double cellsX = std::ceil((grid.bmax[0] - grid.bmin[0]) / s.cellSize) + 2;
+    const double cellsZ = std::ceil((grid.bmax[2] - grid.bmin[2]) / s.cellSize) + 2;
+    const double tileCells =
+        std::max(1.0, std::round(static_cast<double>(s.tileSize) / s.cellSize));
+    const double tiles = std::ceil(cellsX / tileCells) * std::ceil(cellsZ / tileCells);
+    if (!(tiles <= kMaxTiles)) return "the level needs too many tiles; use larger tiles or cells";
+    grid.cellsX = static_cast<int>(cellsX);
+    grid.cellsZ = static_cast<int>(cellsZ);
+    grid.tileCells = static_cast<int>(tileCells);
+    grid.columns = static_cast<int>(std::ceil(cellsX / tileCells));
+    grid.rows = static_cast<int>(std::ceil(cellsZ / tileCells));
+    grid.bmin[0] -= s.cellSize;
+    grid.bmin[2] -= s.cellSize;
+    grid.bmax[0] = grid.bmin[0] + static_cast<float>(grid.cellsX) * s.cellSize;
+    grid.bmax[2] = grid.bmin[2] + static_cast<float>(grid.cellsZ) * s.cellSize;
+    return nullptr;
+}
+
+// For each tile, the triangles that reach into it or into its border.
+std::vector<std::vector<std::uint32_t>> TrianglesByTile(const NavGeometry& g, const TileGrid& grid,
+                                                        float border, float tileWidth) {
+    std::vector<std::vector<std::uint32_t>> byTile(static_cast<std::size_t>(grid.columns) *
+                                                   static_cast<std::size_t>(grid.rows));
+    const auto reach = [&](float lo, float hi, float from, float to, int count, int& first,
+                           int& last) {
+        if (hi + border < from || lo - border > to) return false;
+        first = std::clamp(static_cast<int>(std::floor((lo - border - from) / tileWidth)), 0,
+                           count - 1);
+        last = std::clamp(static_cast<int>(std::floor((hi + border - from) / tileWidth)), 0,
+                          count - 1);
+        return true;
+    };
+    for (std::size_t t = 0; t < g.indices.size() / 3; ++t) {
+        const glm::vec3& a = g.vertices[g.indices[3 * t]];
+        const glm::vec3& b = g.vertices[g.indices[3 * t + 1]];
+        const glm::vec3& c = g.vertices[g.indices[3 * t + 2]];
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        if (!reach(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), grid.bmin[0], grid.bmax[0],
+                   grid.columns, x0, x1) ||
+            !reach(std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}), grid.bmin[2], grid.bmax[2],
+                   grid.rows, z0, z1))
+            continue;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                byTile[static_cast<std::size_t>(z) * grid.columns + x].push_back(
+                    static_cast<std::uint32_t>(t));
     }
+    return byTile;
+}
 
-    const float* verts = glm::value_ptr(geometry.vertices.front());
-    const int vertCount = static_cast<int>(geometry.vertices.size());
-    const int triCount = static_cast<int>(geometry.indices.size() / 3);
-    // Recast reads indices as int; every index was checked to be below the vertex count.
-    const int* tris = reinterpret_cast<const int*>(geometry.indices.data());
-
+// The Recast settings every tile shares.
+rcConfig SharedConfig(const BakeSettings& s, const TileGrid& grid) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -171,101 +263,203 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSe
     cfg.maxVertsPerPoly = kVertsPerPolygon;
     cfg.detailSampleDist = 6.0f * s.cellSize;
     cfg.detailSampleMaxError = s.cellHeight;
-    rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
-    // A cell of margin all round: geometry less than a cell across (a lone wall, a sliver)
-    // would otherwise make a grid with no columns, which Recast rasterises out of bounds.
-    for (int axis : {0, 2}) {
-        cfg.bmin[axis] -= cfg.cs;
-        cfg.bmax[axis] += cfg.cs;
-    }
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.tileSize = grid.tileCells;
+    // A tile is rasterised with a border wide enough for the agent's radius and the region
+    // filters to see past its edges, so that polygons meet at the seam instead of being eroded
+    // away from it.
+    cfg.borderSize = cfg.walkableRadius + 3;
+    return cfg;
+}
 
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSettings& s) {
+    if (const char* problem = SettingsProblem(s)) {
+        LogError("nav: cannot bake: {}", problem);
+        return nullptr;
+    }
+    if (const char* problem = GeometryProblem(geometry)) {
+        LogError("nav: cannot bake: {}", problem);
+        return nullptr;
+    }
+    TileGrid grid;
+    if (const char* problem = MakeGrid(geometry, s, grid)) {
+        LogError("nav: cannot bake: {}", problem);
+        return nullptr;
+    }
+    const rcConfig shared = SharedConfig(s, grid);
+    const float tileWidth = grid.TileWidth(s.cellSize);
+    const auto byTile = TrianglesByTile(
+        geometry, grid, static_cast<float>(shared.borderSize) * s.cellSize, tileWidth);
+
+    const float* verts = glm::value_ptr(geometry.vertices.front());
+    const int vertCount = static_cast<int>(geometry.vertices.size());
+    std::vector<Tile> tiles;
+    int maxPolys = 0;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
     BakeContext ctx;
-    RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                       cfg.cs, cfg.ch)) {
-        LogError("nav: cannot bake: no room for a {} x {} cell heightfield", cfg.width, cfg.height);
-        return nullptr;
+    for (int tz = 0; tz < grid.rows; ++tz) {
+        for (int tx = 0; tx < grid.columns; ++tx) {
+            const auto& chosen = byTile[static_cast<std::size_t>(tz) * grid.columns + tx];
+            if (chosen.empty()) continue;
+            tris.clear();
+            for (std::uint32_t t : chosen)
+                for (int k = 0; k < 3; ++k)
+                    tris.push_back(static_cast<int>(geometry.indices[3 * t + k]));
+            const int triCount = static_cast<int>(chosen.size());
+
+            rcConfig cfg = shared;
+            const int border = cfg.borderSize;
+            cfg.width = std::min(grid.tileCells, grid.cellsX - tx * grid.tileCells) + 2 * border;
+            cfg.height = std::min(grid.tileCells, grid.cellsZ - tz * grid.tileCells) + 2 * border;
+            cfg.bmin[0] = grid.bmin[0] + static_cast<float>(tx * grid.tileCells - border) * cfg.cs;
+            cfg.bmin[1] = grid.bmin[1];
+            cfg.bmin[2] = grid.bmin[2] + static_cast<float>(tz * grid.tileCells - border) * cfg.cs;
+            cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(cfg.width) * cfg.cs;
+            cfg.bmax[1] = grid.bmax[1];
+            cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(cfg.height) * cfg.cs;
+
+            RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+            if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin,
+                                               cfg.bmax, cfg.cs, cfg.ch)) {
+                LogError("nav: cannot bake: no room for a {} x {} cell heightfield", cfg.width,
+                         cfg.height);
+                return nullptr;
+            }
+            areas.assign(static_cast<std::size_t>(triCount), RC_NULL_AREA);
+            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertCount, tris.data(),
+                                    triCount, areas.data());
+            if (!rcRasterizeTriangles(&ctx, verts, vertCount, tris.data(), areas.data(), triCount,
+                                      *solid, cfg.walkableClimb))
+                return nullptr;
+            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+            RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(
+                rcAllocCompactHeightfield());
+            if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
+                                                       *solid, *compact))
+                return nullptr;
+            solid.reset();
+            if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return nullptr;
+            // Watershed regions give the best polygons for open ground like a garden.
+            if (!rcBuildDistanceField(&ctx, *compact)) return nullptr;
+            if (!rcBuildRegions(&ctx, *compact, border, cfg.minRegionArea, cfg.mergeRegionArea))
+                return nullptr;
+
+            RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+            if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError,
+                                              cfg.maxEdgeLen, *contours))
+                return nullptr;
+            if (contours->nconts == 0) continue;
+            RecastPtr<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
+            if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
+                return nullptr;
+            RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
+            if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                                  cfg.detailSampleMaxError, *detail))
+                return nullptr;
+            if (polys->npolys == 0) continue;
+            // Detour's default filter only visits polygons with a flag set.
+            for (int i = 0; i < polys->npolys; ++i)
+                polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+            dtNavMeshCreateParams params{};
+            params.verts = polys->verts;
+            params.vertCount = polys->nverts;
+            params.polys = polys->polys;
+            params.polyAreas = polys->areas;
+            params.polyFlags = polys->flags;
+            params.polyCount = polys->npolys;
+            params.nvp = polys->nvp;
+            params.detailMeshes = detail->meshes;
+            params.detailVerts = detail->verts;
+            params.detailVertsCount = detail->nverts;
+            params.detailTris = detail->tris;
+            params.detailTriCount = detail->ntris;
+            params.walkableHeight = s.agentHeight;
+            params.walkableRadius = s.agentRadius;
+            params.walkableClimb = s.maxClimb;
+            params.tileX = tx;
+            params.tileY = tz;
+            rcVcopy(params.bmin, polys->bmin);
+            rcVcopy(params.bmax, polys->bmax);
+            params.cs = cfg.cs;
+            params.ch = cfg.ch;
+            params.buildBvTree = true;
+
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (!dtCreateNavMeshData(&params, &data, &size)) {
+                // One tile holds at most 65535 vertices.
+                LogError("nav: cannot bake: a tile has too many vertices ({}); use smaller tiles",
+                         polys->nverts);
+                return nullptr;
+            }
+            tiles.push_back({std::unique_ptr<unsigned char, DetourFree>(data), size});
+            maxPolys = std::max(maxPolys, polys->npolys);
+        }
     }
-    std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertCount, tris, triCount,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, vertCount, tris, areas.data(), triCount, *solid,
-                              cfg.walkableClimb))
-        return nullptr;
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(rcAllocCompactHeightfield());
-    if (!compact ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
-        return nullptr;
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return nullptr;
-    // Watershed regions give the best polygons for open ground like a garden.
-    if (!rcBuildDistanceField(&ctx, *compact)) return nullptr;
-    if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
-
-    RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-    if (!contours ||
-        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return nullptr;
-    RecastPtr<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) return nullptr;
-    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
-                                          cfg.detailSampleMaxError, *detail))
-        return nullptr;
-
-    if (polys->npolys == 0) {
+    if (tiles.empty()) {
         LogError("nav: cannot bake: nothing in the geometry can be walked on");
         return nullptr;
     }
-    // Detour's default filter only visits polygons with a flag set.
-    for (int i = 0; i < polys->npolys; ++i)
-        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
-    dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.maxClimb;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        // One tile holds at most 65535 vertices.
-        LogError("nav: cannot bake: the mesh has too many vertices ({}); use larger cells",
-                 polys->nverts);
+    dtNavMeshParams layout{};
+    rcVcopy(layout.orig, grid.bmin);
+    layout.tileWidth = tileWidth;
+    layout.tileHeight = tileWidth;
+    layout.maxTiles = static_cast<int>(tiles.size());
+    layout.maxPolys = maxPolys;
+    const auto bits = [](int count) {
+        return static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(count))));
+    };
+    if (bits(layout.maxTiles) + bits(layout.maxPolys) > kMaxTileAndPolygonBits) {
+        LogError(
+            "nav: cannot bake: {} tiles of up to {} polygons are more than a navigation mesh "
+            "can number; use larger cells or tiles",
+            layout.maxTiles, layout.maxPolys);
         return nullptr;
     }
-    return FromTileData(data, size);
+    return FromTiles(layout, std::move(tiles));
 }
 
 // ---------------------------------------------------------------------------------------------
 // 3. Bytes
+//
+// The tiles' layout (dtNavMeshParams), then each tile as its byte count and Detour's own bytes.
+
+namespace {
+
+constexpr char kMeshMagic[4] = {'V', 'N', 'T', 'S'};
+
+struct MeshHeader {
+    char magic[4];
+    std::int32_t tileCount;
+    dtNavMeshParams layout;
+};
+
+}  // namespace
 
 std::vector<std::uint8_t> NavMesh::Serialize() const {
     const dtNavMesh& mesh = *impl_->mesh;
-    const dtMeshTile* tile = mesh.getTile(0);
-    return {tile->data, tile->data + tile->dataSize};
+    MeshHeader header{};
+    std::memcpy(header.magic, kMeshMagic, sizeof(kMeshMagic));
+    header.tileCount = tileCount();
+    header.layout = *mesh.getParams();
+    std::vector<std::uint8_t> bytes(sizeof(header));
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile->header) continue;
+        const std::int32_t size = tile->dataSize;
+        const auto* sizeBytes = reinterpret_cast<const std::uint8_t*>(&size);
+        bytes.insert(bytes.end(), sizeBytes, sizeBytes + sizeof(size));
+        bytes.insert(bytes.end(), tile->data, tile->data + tile->dataSize);
+    }
+    return bytes;
 }
 
 namespace {
@@ -292,32 +486,80 @@ bool CountsFit(const dtMeshHeader& h) {
     return true;
 }
 
+bool LayoutFits(const MeshHeader& h) {
+    const dtNavMeshParams& p = h.layout;
+    return std::isfinite(p.orig[0]) && std::isfinite(p.orig[1]) && std::isfinite(p.orig[2]) &&
+           Positive(p.tileWidth) && Positive(p.tileHeight) && p.maxPolys > 0 &&
+           p.maxPolys <= (1 << kMaxTileAndPolygonBits) && h.tileCount > 0 &&
+           h.tileCount <= p.maxTiles && p.maxTiles <= (1 << kMaxTileAndPolygonBits);
+}
+
+// The reason one tile's bytes cannot go to Detour, or null.
+const char* TileProblem(std::span<const std::uint8_t> bytes, const dtNavMeshParams& layout) {
+    dtMeshHeader header;
+    if (bytes.size() < sizeof(header)) return "a tile is too short";
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
+        return "a tile is not a tile of this build";
+    if (!CountsFit(header) || TileSize(header) != bytes.size())
+        return "a tile is not the size its header gives";
+    if (header.polyCount > layout.maxPolys)
+        return "a tile has more polygons than the layout allows";
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMesh::Deserialize(std::span<const std::uint8_t> bytes) {
-    dtMeshHeader header;
+    MeshHeader header;
     if (bytes.size() < sizeof(header)) {
         LogError("nav: navigation mesh data is too short");
         return nullptr;
     }
     std::memcpy(&header, bytes.data(), sizeof(header));
-    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+    if (std::memcmp(header.magic, kMeshMagic, sizeof(kMeshMagic)) != 0) {
         LogError("nav: navigation mesh data is not a mesh of this build");
         return nullptr;
     }
-    if (!CountsFit(header) || TileSize(header) != bytes.size() ||
-        bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        LogError("nav: navigation mesh data is {} bytes, not the size its header gives",
-                 bytes.size());
+    if (!LayoutFits(header)) {
+        LogError("nav: navigation mesh data has a layout no mesh has");
         return nullptr;
     }
-    auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
-    if (!data) {
-        LogError("nav: out of memory for a navigation mesh");
+    std::vector<Tile> tiles;
+    std::span<const std::uint8_t> rest = bytes.subspan(sizeof(header));
+    for (int i = 0; i < header.tileCount; ++i) {
+        std::int32_t size = 0;
+        if (rest.size() < sizeof(size)) {
+            LogError("nav: navigation mesh data is cut short");
+            return nullptr;
+        }
+        std::memcpy(&size, rest.data(), sizeof(size));
+        rest = rest.subspan(sizeof(size));
+        if (size < 0 || static_cast<std::size_t>(size) > rest.size()) {
+            LogError("nav: navigation mesh data is cut short");
+            return nullptr;
+        }
+        const auto tileBytes = rest.first(static_cast<std::size_t>(size));
+        if (const char* problem = TileProblem(tileBytes, header.layout)) {
+            LogError("nav: navigation mesh data does not check out: {}", problem);
+            return nullptr;
+        }
+        Tile tile{std::unique_ptr<unsigned char, DetourFree>(
+                      static_cast<unsigned char*>(dtAlloc(tileBytes.size(), DT_ALLOC_PERM))),
+                  size};
+        if (!tile.data) {
+            LogError("nav: out of memory for a navigation mesh");
+            return nullptr;
+        }
+        std::memcpy(tile.data.get(), tileBytes.data(), tileBytes.size());
+        tiles.push_back(std::move(tile));
+        rest = rest.subspan(tileBytes.size());
+    }
+    if (!rest.empty()) {
+        LogError("nav: navigation mesh data has {} bytes past its last tile", rest.size());
         return nullptr;
     }
-    std::memcpy(data, bytes.data(), bytes.size());
-    return FromTileData(data, static_cast<int>(bytes.size()));
+    return FromTiles(header.layout, std::move(tiles));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,7 +633,20 @@ bool NavMesh::IsReachable(glm::vec3 from, glm::vec3 to, float maxOffset) const {
 }
 
 int NavMesh::polygonCount() const {
-    return detourMesh().getTile(0)->header->polyCount;
+    const dtNavMesh& mesh = detourMesh();
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh.getTile(i); tile->header)
+            count += tile->header->polyCount;
+    return count;
+}
+
+int NavMesh::tileCount() const {
+    const dtNavMesh& mesh = detourMesh();
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (mesh.getTile(i)->header) ++count;
+    return count;
 }
 
 const dtNavMesh& NavMesh::detourMesh() const {

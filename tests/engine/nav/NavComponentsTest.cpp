@@ -150,7 +150,8 @@ TEST(NavComponentsTest, EachSceneThatLoadsIsBakedAndALevelBakedBeforeIsReadFromT
         Stage stage(folder, /*withScenes=*/true);
         ASSERT_TRUE(stage.scenes->LoadNow("walled"));
         stage.Frames(1);
-        EXPECT_EQ(stage.navigation->meshFromCache(), std::string(pass) == "read back");
+        EXPECT_EQ(stage.navigation->meshSource() == nav::NavMeshCache::Source::Cache,
+                  std::string(pass) == "read back");
         EXPECT_EQ(across(*stage.navigation), nav::PathStatus::Partial);
 
         stage.scenes->LoadScene("open");

@@ -152,12 +152,12 @@ TEST_F(NavMeshCacheTest, BakesOnceThenLoadsTheSameMesh) {
     const NavMeshCache cache(directory);
     const auto first = cache.LoadOrBake(geometry, settings);
     ASSERT_NE(first.mesh, nullptr);
-    EXPECT_FALSE(first.fromCache);
+    EXPECT_EQ(first.source, NavMeshCache::Source::Baked);
     EXPECT_TRUE(std::filesystem::exists(cache.FileFor(geometry, settings)));
 
     const auto second = cache.LoadOrBake(geometry, settings);
     ASSERT_NE(second.mesh, nullptr);
-    EXPECT_TRUE(second.fromCache);
+    EXPECT_EQ(second.source, NavMeshCache::Source::Cache);
     EXPECT_EQ(second.mesh->Serialize(), first.mesh->Serialize());
 }
 
@@ -168,13 +168,13 @@ TEST_F(NavMeshCacheTest, OtherGeometryOrSettingsBakeAnew) {
     BakeSettings wider = settings;
     wider.agentRadius = 0.4f;
     EXPECT_NE(cache.FileFor(geometry, wider), cache.FileFor(geometry, settings));
-    EXPECT_FALSE(cache.LoadOrBake(geometry, wider).fromCache);
+    EXPECT_EQ(cache.LoadOrBake(geometry, wider).source, NavMeshCache::Source::Baked);
 
     NavGeometry moved = geometry;
     moved.vertices[0].x += 0.01f;
     EXPECT_NE(cache.FileFor(moved, settings), cache.FileFor(geometry, settings));
-    EXPECT_FALSE(cache.LoadOrBake(moved, settings).fromCache);
-    EXPECT_TRUE(cache.LoadOrBake(geometry, settings).fromCache);
+    EXPECT_EQ(cache.LoadOrBake(moved, settings).source, NavMeshCache::Source::Baked);
+    EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Cache);
 }
 
 TEST_F(NavMeshCacheTest, DamagedFilesAreBakedAgainAndReplaced) {
@@ -207,9 +207,9 @@ TEST_F(NavMeshCacheTest, DamagedFilesAreBakedAgainAndReplaced) {
         }
         const auto again = cache.LoadOrBake(geometry, settings);
         ASSERT_NE(again.mesh, nullptr);
-        EXPECT_FALSE(again.fromCache);
+        EXPECT_EQ(again.source, NavMeshCache::Source::Baked);
         EXPECT_EQ(again.mesh->Serialize(), reference);
-        EXPECT_TRUE(cache.LoadOrBake(geometry, settings).fromCache);
+        EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Cache);
     }
 }
 
@@ -220,8 +220,8 @@ TEST_F(NavMeshCacheTest, StillBakesWhenTheCacheCannotBeWritten) {
     const NavMeshCache cache(directory / "blocker" / "nav");
     const auto result = cache.LoadOrBake(geometry, settings);
     EXPECT_NE(result.mesh, nullptr);
-    EXPECT_FALSE(result.fromCache);
-    EXPECT_FALSE(cache.LoadOrBake(geometry, settings).fromCache);
+    EXPECT_EQ(result.source, NavMeshCache::Source::Baked);
+    EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Baked);
 }
 
 }  // namespace
