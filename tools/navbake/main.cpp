@@ -6,10 +6,11 @@
 //
 // Each scene is loaded by the game's own runtime, its component types and prefabs included, and
 // its level is gathered by the navigation system exactly as the game does at the scene's first
-// frame (a scene loads only with its sounds, so the build's rendered sounds are needed too), so the
-// file's name (a hash of the level and the bake settings) is the one the game asks for. Files in
-// DIR of meshes no scene has any more are removed. A scene that cannot be loaded or baked fails the
-// run with the reason; the exit code is non-zero.
+// frame, so the file's name (a hash of the level and the bake settings) is the one the game asks
+// for. A scene loads only with its sounds there, hence --sounds. Files in the output folder of
+// meshes no scene has any more are removed. A scene that cannot be loaded or baked fails the run
+// with the reason and a non-zero exit code; the other scenes are still baked, so one run reports
+// every broken scene, and nothing is removed.
 
 #include <unistd.h>
 
@@ -69,10 +70,31 @@ std::vector<std::string> SceneNames(const fs::path& content) {
     return names;
 }
 
+// The engine's errors while it lives, for the tool to report as its own; the game's log lines
+// (warnings about sounds and the like) belong to the game's runs, not to the build's.
+class EngineErrors {
+  public:
+    EngineErrors() {
+        engine::Logger::Get().SetStderrEnabled(false);
+        sink_ = engine::Logger::Get().AddSink([this](const engine::LogLine& line) {
+            if (line.level == engine::LogLevel::Error) lines.emplace_back(line.text);
+        });
+    }
+    ~EngineErrors() { engine::Logger::Get().RemoveSink(sink_); }
+    EngineErrors(const EngineErrors&) = delete;
+    EngineErrors& operator=(const EngineErrors&) = delete;
+
+    std::vector<std::string> lines;
+
+  private:
+    engine::Logger::SinkId sink_;
+};
+
 // Bakes one scene into `out`; false with the reason on standard error. A scene with nothing to
 // walk on has no mesh and writes nothing.
 bool BakeScene(app::Runtime& runtime, const std::string& scene,
-               const engine::nav::NavMeshCache& out, std::set<fs::path>& written) {
+               const engine::nav::NavMeshCache& out, EngineErrors& log,
+               std::set<std::string>& written) {
     std::vector<engine::ContentError> errors;
     if (!runtime.scenes().LoadNow(scene, &errors)) {
         fmt::print(stderr, "navbake: the scene {} cannot be loaded:\n", scene);
@@ -82,11 +104,12 @@ bool BakeScene(app::Runtime& runtime, const std::string& scene,
     const auto& navigation = *runtime.world().GetSystem<engine::NavigationSystem>();
     const engine::nav::NavGeometry geometry = navigation.Geometry();
     if (geometry.indices.empty()) return true;
+    log.lines.clear();
     const auto mesh = engine::nav::NavMesh::Bake(geometry, navigation.settings());
     if (!mesh) {
-        fmt::print(stderr,
-                   "navbake: the navigation mesh of the scene {} cannot be baked (see above)\n",
+        fmt::print(stderr, "navbake: the navigation mesh of the scene {} cannot be baked:\n",
                    scene);
+        for (const std::string& line : log.lines) fmt::print(stderr, "  {}\n", line);
         return false;
     }
     std::string problem;
@@ -95,11 +118,11 @@ bool BakeScene(app::Runtime& runtime, const std::string& scene,
                    out.FileFor(geometry, navigation.settings()).string(), problem);
         return false;
     }
-    written.insert(out.FileFor(geometry, navigation.settings()).filename());
+    written.insert(out.FileFor(geometry, navigation.settings()).filename().string());
     return true;
 }
 
-void RemoveStale(const fs::path& out, const std::set<fs::path>& written) {
+void RemoveStale(const fs::path& out, const std::set<std::string>& written) {
     using engine::nav::NavMeshCache;
     for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
         const std::string name = entry.path().filename().string();
@@ -141,9 +164,7 @@ int main(int argc, char** argv) {
                    content.string());
         return 2;
     }
-    // Warnings about sounds and the like belong to the game's own runs, not to the build's.
-    engine::Logger::Get().SetStderrLevel(engine::LogLevel::Error);
-
+    EngineErrors log;
     try {
         const ScratchFolder scratch;
         app::RuntimeConfig config;
@@ -153,10 +174,10 @@ int main(int argc, char** argv) {
         config.seed = 1;
         app::Runtime runtime(config);
         const engine::nav::NavMeshCache meshes(out);
-        std::set<fs::path> written;
+        std::set<std::string> written;
         int failures = 0;
         for (const std::string& scene : SceneNames(content))
-            if (!BakeScene(runtime, scene, meshes, written)) ++failures;
+            if (!BakeScene(runtime, scene, meshes, log, written)) ++failures;
         if (failures > 0) return 1;
         fs::create_directories(out);
         RemoveStale(out, written);

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace engine::nav {
@@ -169,18 +170,16 @@ constexpr int kMaxTileAndPolygonBits = 22;
 
 constexpr unsigned short kWalkableFlag = 1;
 
-// The level cut into square tiles of whole cells, laid from the area's lower corner. The last
-// column and row take what is left of the area, so the bake covers the area and no more.
+// The level cut into tiles of whole cells, laid from the area's lower corner. The tiles are as
+// near the largest size asked for as fills the area in whole tiles, so the bake covers the area
+// and hardly more: each tile fills its place in the grid, as Detour's searches expect.
 struct TileGrid {
     float bmin[3];
     float bmax[3];
-    int cellsX = 0;
-    int cellsZ = 0;
-    int tileCells = 0;
+    int tileCellsX = 0;
+    int tileCellsZ = 0;
     int columns = 0;
     int rows = 0;
-
-    float TileWidth(float cellSize) const { return static_cast<float>(tileCells) * cellSize; }
 };
 
 // Empty with the reason when the geometry and area give no grid a bake can go through.
@@ -199,30 +198,32 @@ const char* MakeGrid(const NavGeometry& g, const BakeSettings& s, TileGrid& grid
     // would otherwise make a grid with no columns, which Recast rasterises out of bounds.
     const double cellsX = std::ceil((grid.bmax[0] - grid.bmin[0]) / s.cellSize) + 2;
     const double cellsZ = std::ceil((grid.bmax[2] - grid.bmin[2]) / s.cellSize) + 2;
-    const double tileCells =
-        std::max(1.0, std::round(static_cast<double>(s.tileSize) / s.cellSize));
-    const double tiles = std::ceil(cellsX / tileCells) * std::ceil(cellsZ / tileCells);
-    if (!(tiles <= kMaxTiles)) return "the level needs too many tiles; use larger tiles or cells";
-    grid.cellsX = static_cast<int>(cellsX);
-    grid.cellsZ = static_cast<int>(cellsZ);
-    grid.tileCells = static_cast<int>(tileCells);
-    grid.columns = static_cast<int>(std::ceil(cellsX / tileCells));
-    grid.rows = static_cast<int>(std::ceil(cellsZ / tileCells));
+    const double largest = std::max(1.0, std::round(static_cast<double>(s.tileSize) / s.cellSize));
+    const double columns = std::ceil(cellsX / largest);
+    const double rows = std::ceil(cellsZ / largest);
+    if (!(columns * rows <= kMaxTiles))
+        return "the level needs too many tiles; use larger tiles or cells";
+    grid.columns = static_cast<int>(columns);
+    grid.rows = static_cast<int>(rows);
+    grid.tileCellsX = static_cast<int>(std::ceil(cellsX / columns));
+    grid.tileCellsZ = static_cast<int>(std::ceil(cellsZ / rows));
     grid.bmin[0] -= s.cellSize;
     grid.bmin[2] -= s.cellSize;
-    grid.bmax[0] = grid.bmin[0] + static_cast<float>(grid.cellsX) * s.cellSize;
-    grid.bmax[2] = grid.bmin[2] + static_cast<float>(grid.cellsZ) * s.cellSize;
+    grid.bmax[0] = grid.bmin[0] + static_cast<float>(grid.columns * grid.tileCellsX) * s.cellSize;
+    grid.bmax[2] = grid.bmin[2] + static_cast<float>(grid.rows * grid.tileCellsZ) * s.cellSize;
     return nullptr;
 }
 
 // For each tile, the triangles that reach into it or into its border.
 std::vector<std::vector<std::uint32_t>> TrianglesByTile(const NavGeometry& g, const TileGrid& grid,
-                                                        float border, float tileWidth) {
+                                                        float cellSize, float border) {
     std::vector<std::vector<std::uint32_t>> byTile(static_cast<std::size_t>(grid.columns) *
                                                    static_cast<std::size_t>(grid.rows));
-    const auto reach = [&](float lo, float hi, float from, float to, int count, int& first,
+    const auto reach = [&](float lo, float hi, int axis, int tileCells, int count, int& first,
                            int& last) {
-        if (hi + border < from || lo - border > to) return false;
+        const float from = grid.bmin[axis];
+        const float tileWidth = static_cast<float>(tileCells) * cellSize;
+        if (hi + border < from || lo - border > grid.bmax[axis]) return false;
         first = std::clamp(static_cast<int>(std::floor((lo - border - from) / tileWidth)), 0,
                            count - 1);
         last = std::clamp(static_cast<int>(std::floor((hi + border - from) / tileWidth)), 0,
@@ -234,9 +235,9 @@ std::vector<std::vector<std::uint32_t>> TrianglesByTile(const NavGeometry& g, co
         const glm::vec3& b = g.vertices[g.indices[3 * t + 1]];
         const glm::vec3& c = g.vertices[g.indices[3 * t + 2]];
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-        if (!reach(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), grid.bmin[0], grid.bmax[0],
+        if (!reach(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), 0, grid.tileCellsX,
                    grid.columns, x0, x1) ||
-            !reach(std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}), grid.bmin[2], grid.bmax[2],
+            !reach(std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}), 2, grid.tileCellsZ,
                    grid.rows, z0, z1))
             continue;
         for (int z = z0; z <= z1; ++z)
@@ -247,8 +248,8 @@ std::vector<std::vector<std::uint32_t>> TrianglesByTile(const NavGeometry& g, co
     return byTile;
 }
 
-// The Recast settings every tile shares.
-rcConfig SharedConfig(const BakeSettings& s, const TileGrid& grid) {
+// The Recast settings of the tile at column tx, row tz.
+rcConfig TileConfig(const BakeSettings& s, const TileGrid& grid, int tx, int tz) {
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -263,12 +264,118 @@ rcConfig SharedConfig(const BakeSettings& s, const TileGrid& grid) {
     cfg.maxVertsPerPoly = kVertsPerPolygon;
     cfg.detailSampleDist = 6.0f * s.cellSize;
     cfg.detailSampleMaxError = s.cellHeight;
-    cfg.tileSize = grid.tileCells;
     // A tile is rasterised with a border wide enough for the agent's radius and the region
     // filters to see past its edges, so that polygons meet at the seam instead of being eroded
     // away from it.
     cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.tileSize = std::max(grid.tileCellsX, grid.tileCellsZ);
+    cfg.width = grid.tileCellsX + 2 * cfg.borderSize;
+    cfg.height = grid.tileCellsZ + 2 * cfg.borderSize;
+    cfg.bmin[0] = grid.bmin[0] + static_cast<float>(tx * grid.tileCellsX - cfg.borderSize) * cfg.cs;
+    cfg.bmin[1] = grid.bmin[1];
+    cfg.bmin[2] = grid.bmin[2] + static_cast<float>(tz * grid.tileCellsZ - cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(cfg.width) * cfg.cs;
+    cfg.bmax[1] = grid.bmax[1];
+    cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(cfg.height) * cfg.cs;
     return cfg;
+}
+
+struct BakedTile {
+    std::unique_ptr<unsigned char, DetourFree> data;  // Null when nothing in it can be walked on.
+    int size = 0;
+    int polygons = 0;
+};
+
+// The tile's triangles through Recast and into Detour's layout; nothing when Recast fails (it
+// says why in the log).
+std::optional<BakedTile> BakeTile(BakeContext& ctx, const rcConfig& cfg, const BakeSettings& s,
+                                  int tx, int tz, const NavGeometry& geometry,
+                                  const std::vector<std::uint32_t>& triangles) {
+    const float* verts = glm::value_ptr(geometry.vertices.front());
+    const int vertCount = static_cast<int>(geometry.vertices.size());
+    std::vector<int> tris;
+    tris.reserve(3 * triangles.size());
+    for (std::uint32_t t : triangles)
+        for (int k = 0; k < 3; ++k) tris.push_back(static_cast<int>(geometry.indices[3 * t + k]));
+    const int triCount = static_cast<int>(triangles.size());
+
+    RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch)) {
+        LogError("nav: cannot bake: no room for a {} x {} cell heightfield", cfg.width, cfg.height);
+        return std::nullopt;
+    }
+    std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertCount, tris.data(), triCount,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, vertCount, tris.data(), areas.data(), triCount, *solid,
+                              cfg.walkableClimb))
+        return std::nullopt;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(rcAllocCompactHeightfield());
+    if (!compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+        return std::nullopt;
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return std::nullopt;
+    // Watershed regions give the best polygons for open ground like a garden.
+    if (!rcBuildDistanceField(&ctx, *compact)) return std::nullopt;
+    if (!rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return std::nullopt;
+
+    RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+    if (!contours ||
+        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return std::nullopt;
+    if (contours->nconts == 0) return BakedTile{};
+    RecastPtr<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
+        return std::nullopt;
+    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
+        return std::nullopt;
+    if (polys->npolys == 0) return BakedTile{};
+    // Detour's default filter only visits polygons with a flag set.
+    for (int i = 0; i < polys->npolys; ++i)
+        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.maxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        // One tile holds at most 65535 vertices.
+        LogError("nav: cannot bake: a tile has too many vertices ({}); use smaller tiles",
+                 polys->nverts);
+        return std::nullopt;
+    }
+    return BakedTile{std::unique_ptr<unsigned char, DetourFree>(data), size, polys->npolys};
 }
 
 }  // namespace
@@ -287,119 +394,24 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSe
         LogError("nav: cannot bake: {}", problem);
         return nullptr;
     }
-    const rcConfig shared = SharedConfig(s, grid);
-    const float tileWidth = grid.TileWidth(s.cellSize);
-    const auto byTile = TrianglesByTile(
-        geometry, grid, static_cast<float>(shared.borderSize) * s.cellSize, tileWidth);
+    const int border = TileConfig(s, grid, 0, 0).borderSize;
+    const auto byTile =
+        TrianglesByTile(geometry, grid, s.cellSize, static_cast<float>(border) * s.cellSize);
 
-    const float* verts = glm::value_ptr(geometry.vertices.front());
-    const int vertCount = static_cast<int>(geometry.vertices.size());
+    // One tile at a time, so the bake's memory is one tile's whatever the size of the level.
+    BakeContext ctx;
     std::vector<Tile> tiles;
     int maxPolys = 0;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    BakeContext ctx;
     for (int tz = 0; tz < grid.rows; ++tz) {
         for (int tx = 0; tx < grid.columns; ++tx) {
-            const auto& chosen = byTile[static_cast<std::size_t>(tz) * grid.columns + tx];
-            if (chosen.empty()) continue;
-            tris.clear();
-            for (std::uint32_t t : chosen)
-                for (int k = 0; k < 3; ++k)
-                    tris.push_back(static_cast<int>(geometry.indices[3 * t + k]));
-            const int triCount = static_cast<int>(chosen.size());
-
-            rcConfig cfg = shared;
-            const int border = cfg.borderSize;
-            cfg.width = std::min(grid.tileCells, grid.cellsX - tx * grid.tileCells) + 2 * border;
-            cfg.height = std::min(grid.tileCells, grid.cellsZ - tz * grid.tileCells) + 2 * border;
-            cfg.bmin[0] = grid.bmin[0] + static_cast<float>(tx * grid.tileCells - border) * cfg.cs;
-            cfg.bmin[1] = grid.bmin[1];
-            cfg.bmin[2] = grid.bmin[2] + static_cast<float>(tz * grid.tileCells - border) * cfg.cs;
-            cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(cfg.width) * cfg.cs;
-            cfg.bmax[1] = grid.bmax[1];
-            cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(cfg.height) * cfg.cs;
-
-            RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-            if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin,
-                                               cfg.bmax, cfg.cs, cfg.ch)) {
-                LogError("nav: cannot bake: no room for a {} x {} cell heightfield", cfg.width,
-                         cfg.height);
-                return nullptr;
-            }
-            areas.assign(static_cast<std::size_t>(triCount), RC_NULL_AREA);
-            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertCount, tris.data(),
-                                    triCount, areas.data());
-            if (!rcRasterizeTriangles(&ctx, verts, vertCount, tris.data(), areas.data(), triCount,
-                                      *solid, cfg.walkableClimb))
-                return nullptr;
-            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-            RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(
-                rcAllocCompactHeightfield());
-            if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
-                                                       *solid, *compact))
-                return nullptr;
-            solid.reset();
-            if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return nullptr;
-            // Watershed regions give the best polygons for open ground like a garden.
-            if (!rcBuildDistanceField(&ctx, *compact)) return nullptr;
-            if (!rcBuildRegions(&ctx, *compact, border, cfg.minRegionArea, cfg.mergeRegionArea))
-                return nullptr;
-
-            RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-            if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError,
-                                              cfg.maxEdgeLen, *contours))
-                return nullptr;
-            if (contours->nconts == 0) continue;
-            RecastPtr<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
-            if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
-                return nullptr;
-            RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
-            if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
-                                                  cfg.detailSampleMaxError, *detail))
-                return nullptr;
-            if (polys->npolys == 0) continue;
-            // Detour's default filter only visits polygons with a flag set.
-            for (int i = 0; i < polys->npolys; ++i)
-                polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-            dtNavMeshCreateParams params{};
-            params.verts = polys->verts;
-            params.vertCount = polys->nverts;
-            params.polys = polys->polys;
-            params.polyAreas = polys->areas;
-            params.polyFlags = polys->flags;
-            params.polyCount = polys->npolys;
-            params.nvp = polys->nvp;
-            params.detailMeshes = detail->meshes;
-            params.detailVerts = detail->verts;
-            params.detailVertsCount = detail->nverts;
-            params.detailTris = detail->tris;
-            params.detailTriCount = detail->ntris;
-            params.walkableHeight = s.agentHeight;
-            params.walkableRadius = s.agentRadius;
-            params.walkableClimb = s.maxClimb;
-            params.tileX = tx;
-            params.tileY = tz;
-            rcVcopy(params.bmin, polys->bmin);
-            rcVcopy(params.bmax, polys->bmax);
-            params.cs = cfg.cs;
-            params.ch = cfg.ch;
-            params.buildBvTree = true;
-
-            unsigned char* data = nullptr;
-            int size = 0;
-            if (!dtCreateNavMeshData(&params, &data, &size)) {
-                // One tile holds at most 65535 vertices.
-                LogError("nav: cannot bake: a tile has too many vertices ({}); use smaller tiles",
-                         polys->nverts);
-                return nullptr;
-            }
-            tiles.push_back({std::unique_ptr<unsigned char, DetourFree>(data), size});
-            maxPolys = std::max(maxPolys, polys->npolys);
+            const auto& triangles = byTile[static_cast<std::size_t>(tz) * grid.columns + tx];
+            if (triangles.empty()) continue;
+            std::optional<BakedTile> baked =
+                BakeTile(ctx, TileConfig(s, grid, tx, tz), s, tx, tz, geometry, triangles);
+            if (!baked) return nullptr;
+            if (!baked->data) continue;
+            maxPolys = std::max(maxPolys, baked->polygons);
+            tiles.push_back({std::move(baked->data), baked->size});
         }
     }
     if (tiles.empty()) {
@@ -409,8 +421,8 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSe
 
     dtNavMeshParams layout{};
     rcVcopy(layout.orig, grid.bmin);
-    layout.tileWidth = tileWidth;
-    layout.tileHeight = tileWidth;
+    layout.tileWidth = static_cast<float>(grid.tileCellsX) * s.cellSize;
+    layout.tileHeight = static_cast<float>(grid.tileCellsZ) * s.cellSize;
     layout.maxTiles = static_cast<int>(tiles.size());
     layout.maxPolys = maxPolys;
     const auto bits = [](int count) {

@@ -123,7 +123,7 @@ TEST(NavAgent, WalksAcrossTileSeamsAsItWouldOverOneTile) {
     const float overOne = walk(TwoRoomsNavMesh(), oneTile);
     const float overTiles = walk(TwoRoomsTiledNavMesh(), tiles);
     EXPECT_EQ(oneTile.size(), 1u);
-    EXPECT_GE(tiles.size(), 7u);
+    EXPECT_GE(tiles.size(), 6u);
     EXPECT_LT(overOne, 20);
     EXPECT_NEAR(overTiles, overOne, 0.03f * overOne);
 }

@@ -119,10 +119,10 @@ TEST(NavMesh, TilesMeetAtTheirSeamsAsIfTheMeshWereOnePiece) {
     const NavMesh& tiled = TwoRoomsTiledNavMesh();
     const NavMesh& whole = TwoRoomsNavMesh();
     EXPECT_EQ(whole.tileCount(), 1);
-    // Of the 7 x 3 tiles over the level, those with something to walk on.
-    EXPECT_GT(tiled.tileCount(), 10);
+    EXPECT_EQ(tiled.tileCount(), 12);
 
-    // Paths cut across seams and along the one in the corridor as straight as over one tile.
+    // Paths across seams and along the one down the corridor are no longer than over one tile
+    // (a search over the one tile's larger polygons can even choose a longer way).
     const std::pair<glm::vec3, glm::vec3> trips[] = {
         {{-8, 0, -2}, {6, 0, 2}},        {{-9, 0, -0.3f}, {9, 0, -0.3f}},
         {{-9, 0, 2.5f}, {9, 0, -2.5f}},  {{-6, 0, -2.8f}, {-6, 0, 2.8f}},
@@ -135,7 +135,7 @@ TEST(NavMesh, TilesMeetAtTheirSeamsAsIfTheMeshWereOnePiece) {
         std::vector<glm::vec3> overOne;
         ASSERT_EQ(tiled.FindPath(from, to, overTiles), PathStatus::Complete);
         ASSERT_EQ(whole.FindPath(from, to, overOne), PathStatus::Complete);
-        EXPECT_NEAR(PathLength(overTiles), PathLength(overOne), 0.02f * PathLength(overOne));
+        EXPECT_LE(PathLength(overTiles), 1.02f * PathLength(overOne));
     }
 }
 
@@ -143,13 +143,13 @@ TEST(NavMesh, TheAreaLimitsTheBakeToWhereTheMeshIsWanted) {
     QuietLog quiet;
     NavGeometry roomA = test::TwoRoomsGeometry();
     roomA.area = NavArea{-11, -4, -4, 4};
-    const auto mesh = NavMesh::Bake(roomA, test::kTilesOf3m);
+    const auto mesh = NavMesh::Bake(roomA, test::kSmallTiles);
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(mesh->NearestPoint(TwoRoomsLevel::RoomACentre()));
     EXPECT_FALSE(mesh->NearestPoint(TwoRoomsLevel::RoomBCentre()));
     EXPECT_FALSE(mesh->NearestPoint({0, 0, 0})) << "the corridor is outside the area";
-    // No more tiles than the area needs: at most 3 x 3 over room A's 6.4 x 6.6 m.
-    EXPECT_LE(mesh->tileCount(), 9);
+    // No more tiles than the area needs: 2 x 2 over room A's 6.4 x 6.6 m.
+    EXPECT_EQ(mesh->tileCount(), 4);
 
     NavGeometry elsewhere = test::TwoRoomsGeometry();
     elsewhere.area = NavArea{50, 50, 60, 60};
@@ -251,7 +251,7 @@ class NavMeshCacheTest : public ::testing::Test {
     std::filesystem::path directory;
     NavGeometry geometry = test::TwoRoomsGeometry();
     // In tiles, so that a file holds several and damage can fall inside any of them.
-    BakeSettings settings = test::kTilesOf3m;
+    BakeSettings settings = test::kSmallTiles;
 };
 
 TEST_F(NavMeshCacheTest, BakesOnceThenLoadsTheSameMesh) {
@@ -277,7 +277,7 @@ TEST_F(NavMeshCacheTest, OtherGeometryOrSettingsBakeAnew) {
     EXPECT_EQ(cache.LoadOrBake(geometry, wider).source, NavMeshCache::Source::Baked);
 
     BakeSettings otherTiles = settings;
-    otherTiles.tileSize = 4;
+    otherTiles.tileSize = 6;
     EXPECT_EQ(cache.LoadOrBake(geometry, otherTiles).source, NavMeshCache::Source::Baked);
 
     NavGeometry moved = geometry;

@@ -1,7 +1,8 @@
 #pragma once
 // The two-room level of the physics tests, baked into a navigation mesh once per test program:
-// as one tile, and in tiles of 3 m whose seams the corridor crosses six times (x = -4.3 ... 4.7)
-// and runs along once (z = -0.3), so that every query and every walk is tried over seams.
+// as one tile, and in tiles of at most 4 m: a grid of 6 x 2 tiles of 3.5 x 3.3 m whose seams cross
+// the level at x = -6.8, -3.3, 0.2, 3.7 and 7.2 and run down the middle of the corridor (z = 0),
+// so that every query and every walk is tried over seams.
 
 #include "engine/nav/backend/NavMesh.h"
 #include "tests/engine/physics/TwoRoomsLevel.h"
@@ -20,7 +21,7 @@ inline nav::NavGeometry TwoRoomsGeometry() {
     return {triangles.vertices, triangles.indices};
 }
 
-inline constexpr nav::BakeSettings kTilesOf3m{.tileSize = 3.0f};
+inline constexpr nav::BakeSettings kSmallTiles{.tileSize = 4.0f};
 
 inline const nav::NavMesh& TwoRoomsNavMesh() {
     static const std::unique_ptr<nav::NavMesh> mesh =
@@ -30,7 +31,7 @@ inline const nav::NavMesh& TwoRoomsNavMesh() {
 
 inline const nav::NavMesh& TwoRoomsTiledNavMesh() {
     static const std::unique_ptr<nav::NavMesh> mesh =
-        nav::NavMesh::Bake(TwoRoomsGeometry(), kTilesOf3m);
+        nav::NavMesh::Bake(TwoRoomsGeometry(), kSmallTiles);
     return *mesh;
 }
 
@@ -41,7 +42,7 @@ struct TwoRoomsBake {
 };
 
 inline std::vector<TwoRoomsBake> TwoRoomsBakes() {
-    return {{"OneTile", TwoRoomsNavMesh}, {"TilesOf3m", TwoRoomsTiledNavMesh}};
+    return {{"OneTile", TwoRoomsNavMesh}, {"TilesOf4m", TwoRoomsTiledNavMesh}};
 }
 
 inline void PrintTo(const TwoRoomsBake& bake, std::ostream* out) {
