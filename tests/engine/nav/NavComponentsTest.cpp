@@ -144,12 +144,12 @@ TEST(NavComponentsTest, AGroundRunningOnFarPastTheLevelIsBakedOnlyNearIt) {
     const NavigationSystem& navigation = *stage.navigation;
     ASSERT_NE(navigation.mesh(), nullptr);
     EXPECT_EQ(PathAcross(navigation), nav::PathStatus::Complete);
-    // Out of room A's door-less wall and round the outside to room B.
+    // From outside room A round the outside of the rooms to beyond room B.
     std::vector<glm::vec3> corners;
     EXPECT_EQ(navigation.FindPath({-12, 0, 0}, {12, 0, 8}, corners), nav::PathStatus::Complete);
     EXPECT_TRUE(navigation.NearestPoint({0, 0, 12}));
-    EXPECT_FALSE(navigation.NearestPoint({0, 0, 16}))
-        << navigation.NearestPoint({0, 0, 16})->z << " " << navigation.NearestPoint({0, 0, 16})->y;
+    // Past the edge of the baked ground there is nothing to find, however close.
+    EXPECT_FALSE(navigation.NearestPoint({0, 0, 16}));
     EXPECT_FALSE(navigation.NearestPoint({100, 0, -100}));
 }
 
