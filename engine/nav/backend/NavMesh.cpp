@@ -182,7 +182,7 @@ struct TileGrid {
     int rows = 0;
 };
 
-// Empty with the reason when the geometry and area give no grid a bake can go through.
+// The reason the geometry and its area give no grid a bake can go through, or null.
 const char* MakeGrid(const NavGeometry& g, const BakeSettings& s, TileGrid& grid) {
     rcCalcBounds(glm::value_ptr(g.vertices.front()), static_cast<int>(g.vertices.size()), grid.bmin,
                  grid.bmax);

@@ -140,7 +140,6 @@ TEST(NavMesh, TilesMeetAtTheirSeamsAsIfTheMeshWereOnePiece) {
 }
 
 TEST(NavMesh, TheAreaLimitsTheBakeToWhereTheMeshIsWanted) {
-    QuietLog quiet;
     NavGeometry roomA = test::TwoRoomsGeometry();
     roomA.area = NavArea{-11, -4, -4, 4};
     const auto mesh = NavMesh::Bake(roomA, test::kSmallTiles);
@@ -150,19 +149,17 @@ TEST(NavMesh, TheAreaLimitsTheBakeToWhereTheMeshIsWanted) {
     EXPECT_FALSE(mesh->NearestPoint({0, 0, 0})) << "the corridor is outside the area";
     // No more tiles than the area needs: 2 x 2 over room A's 6.4 x 6.6 m.
     EXPECT_EQ(mesh->tileCount(), 4);
-
-    NavGeometry elsewhere = test::TwoRoomsGeometry();
-    elsewhere.area = NavArea{50, 50, 60, 60};
-    EXPECT_EQ(NavMesh::Bake(elsewhere, {}), nullptr);
 }
 
-TEST(NavMesh, RefusesGeometryAndSettingsItCannotBake) {
-    QuietLog quiet;
+TEST(NavMesh, RefusesGeometryAndSettingsItCannotBakeAndSaysWhy) {
     const NavGeometry level = test::TwoRoomsGeometry();
+    // A floor 200 m across, for tiles far too small for it.
+    const NavGeometry field{{{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}}, {0, 2, 1}};
     struct Case {
         const char* what;
         NavGeometry geometry;
         BakeSettings settings;
+        const char* logged;
     };
     const auto with = [](auto change) {
         BakeSettings s;
@@ -170,23 +167,48 @@ TEST(NavMesh, RefusesGeometryAndSettingsItCannotBake) {
         return s;
     };
     const Case cases[] = {
-        {"no triangles", {}, {}},
-        {"partial triangle", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}, {}},
-        {"index past the vertices", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}}, {}},
-        {"only a wall", {{{0, 0, 0}, {0, 3, 0}, {0, 3, 3}}, {0, 1, 2}}, {}},
-        {"floor facing down", {{{0, 0, 0}, {5, 0, 0}, {0, 0, 5}}, {0, 1, 2}}, {}},
-        {"no cells", level, with([](BakeSettings& s) { s.cellSize = 0; })},
-        {"vertical slope", level, with([](BakeSettings& s) { s.maxSlopeDegrees = 90; })},
-        {"no agent", level, with([](BakeSettings& s) { s.agentHeight = -1; })},
-        {"no tiles", level, with([](BakeSettings& s) { s.tileSize = 0; })},
-        {"tiles narrower than a cell", level, with([](BakeSettings& s) { s.tileSize = 0.05f; })},
-        {"tiles too small for the level", level, with([](BakeSettings& s) { s.tileSize = 0.1f; })},
-        {"an empty area", {level.vertices, level.indices, NavArea{1, 1, 1, 5}}, {}},
-        {"a vertex at infinity", {{{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 1}}, {0, 1, 2}}, {}},
+        {"no triangles", {}, {}, "indices must be whole triangles"},
+        {"partial triangle", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}, {}, "whole triangles"},
+        {"index past the vertices",
+         {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}},
+         {},
+         "an index is past the last vertex"},
+        {"a vertex at infinity",
+         {{{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 1}}, {0, 1, 2}},
+         {},
+         "a vertex is not a finite number"},
+        {"only a wall",
+         {{{0, 0, 0}, {0, 3, 0}, {0, 3, 3}}, {0, 1, 2}},
+         {},
+         "nothing in the geometry"},
+        {"floor facing down", {{{0, 0, 0}, {5, 0, 0}, {0, 0, 5}}, {0, 1, 2}}, {}, "nothing in the"},
+        {"no cells", level, with([](BakeSettings& s) { s.cellSize = 0; }), "cell size and height"},
+        {"vertical slope", level, with([](BakeSettings& s) { s.maxSlopeDegrees = 90; }),
+         "max slope must lie between 0 and 90 degrees"},
+        {"no agent", level, with([](BakeSettings& s) { s.agentHeight = -1; }),
+         "agent size must be positive"},
+        {"no tiles", level, with([](BakeSettings& s) { s.tileSize = 0; }),
+         "tile size must be at least one cell"},
+        {"tiles narrower than a cell", level, with([](BakeSettings& s) { s.tileSize = 0.05f; }),
+         "tile size must be at least one cell"},
+        {"tiles far too small for the level", field,
+         with([](BakeSettings& s) { s.tileSize = 0.2f; }),
+         "the level needs too many tiles; use larger tiles or cells"},
+        {"an empty area",
+         {level.vertices, level.indices, NavArea{1, 1, 1, 5}},
+         {},
+         "the area to bake is empty"},
+        {"an area away from the level",
+         {level.vertices, level.indices, NavArea{50, 50, 60, 60}},
+         {},
+         "the area to bake holds none of the geometry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        LoggedProblems log;
         EXPECT_EQ(NavMesh::Bake(c.geometry, c.settings), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
     }
 }
 
