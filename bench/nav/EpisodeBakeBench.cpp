@@ -1,6 +1,7 @@
 // The bake the game falls back on when episode 1 changed since the build, on the level as the
 // scene file makes it (colliders gathered by the navigation system):
-//   BM_BakeEpisode1           in tiles, over the walkable grounds: what the game does
+//   BM_BakeEpisode1           in tiles on up to four threads, over the walkable grounds: what the
+//                             game does
 //   BM_BakeEpisode1AllGround  in one tile over all of the 240 x 240 m ground, as the game once did
 //   BM_ReadEpisode1           reading the bake back, as from the meshes shipped with the build
 
@@ -65,7 +66,7 @@ void Bake(benchmark::State& state, const NavGeometry& level, const BakeSettings&
 void BM_BakeEpisode1(benchmark::State& state) {
     Bake(state, Level().level, Level().settings);
 }
-BENCHMARK(BM_BakeEpisode1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BakeEpisode1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_BakeEpisode1AllGround(benchmark::State& state) {
     NavGeometry level = Level().level;
@@ -74,7 +75,7 @@ void BM_BakeEpisode1AllGround(benchmark::State& state) {
     oneTile.tileSize = 1000;
     Bake(state, level, oneTile);
 }
-BENCHMARK(BM_BakeEpisode1AllGround)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BakeEpisode1AllGround)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_ReadEpisode1(benchmark::State& state) {
     const auto bytes = NavMesh::Bake(Level().level, Level().settings)->Serialize();

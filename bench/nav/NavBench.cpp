@@ -1,9 +1,10 @@
 // What navigation costs on a level the size the game bakes (bench/nav/HouseAndGarden.h):
-//   BM_BakeTiled            baking the level from its triangles in the game's tiles (25.6 m)
+//   BM_BakeTiled            baking the level from its triangles in the game's tiles (25.6 m),
+//                           on up to four threads
 //   BM_BakeOneTile          the same in one tile over the whole level, as the game once did
 //   BM_BakeOnAWideGround    the level standing on a 240 x 240 m ground, gathered from colliders
 //                           as a scene's level is: the bake covers the walkable grounds only
-//   BM_BakeAllOfAWideGround the same geometry baked over all of the ground, for comparison
+//   BM_BakeAllOfAWideGround the same over all of the ground in one tile, as the game once did
 //   BM_LoadFromCache        reading the tiled bake back from the on-disk cache
 //   BM_Path* pairs          one path query, through NavMesh::FindPath and through plain Detour
 //                           (findPath + findStraightPath) on the same mesh and the same pairs,
@@ -94,12 +95,12 @@ void Bake(benchmark::State& state, const NavGeometry& level, const BakeSettings&
 void BM_BakeTiled(benchmark::State& state) {
     Bake(state, Level(), BakeSettings{});
 }
-BENCHMARK(BM_BakeTiled)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BakeTiled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_BakeOneTile(benchmark::State& state) {
     Bake(state, Level(), BakeSettings{.tileSize = 1000});
 }
-BENCHMARK(BM_BakeOneTile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BakeOneTile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_LoadFromCache(benchmark::State& state) {
     const NavGeometry level = Level();
@@ -237,15 +238,17 @@ void BM_BakeOnAWideGround(benchmark::State& state) {
     state.counters["area_m2"] =
         (level.area->maxX - level.area->minX) * (level.area->maxZ - level.area->minZ);
 }
-BENCHMARK(BM_BakeOnAWideGround)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BakeOnAWideGround)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_BakeAllOfAWideGround(benchmark::State& state) {
     const ColliderHouse house(/*onAWideGround=*/true);
     NavGeometry level = house.navigation.Geometry();
     level.area.reset();
-    Bake(state, level, house.navigation.settings());
+    BakeSettings oneTile = house.navigation.settings();
+    oneTile.tileSize = 1000;
+    Bake(state, level, oneTile);
 }
-BENCHMARK(BM_BakeAllOfAWideGround)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BakeAllOfAWideGround)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_PathComponentLayer(benchmark::State& state) {
     const NavigationSystem& navigation = House().navigation;

@@ -20,11 +20,14 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace engine::nav {
 
@@ -164,6 +167,8 @@ constexpr int kVertsPerPolygon = 6;
 // Far more than a level needs; it keeps a tile size far too small for the level from running
 // for hours before the polygon numbering refuses it.
 constexpr double kMaxTiles = 1 << 16;
+// As many as a phone has fast cores; each holds one tile's heightfields, a few megabytes.
+constexpr std::size_t kBakeThreads = 4;
 // Detour numbers polygons in 32 bits: tile, polygon within the tile, and at least 10 bits of
 // salt that tell a stale reference from a live one.
 constexpr int kMaxTileAndPolygonBits = 22;
@@ -398,21 +403,46 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSe
     const auto byTile =
         TrianglesByTile(geometry, grid, s.cellSize, static_cast<float>(border) * s.cellSize);
 
-    // One tile at a time, so the bake's memory is one tile's whatever the size of the level.
-    BakeContext ctx;
+    // Tiles are independent: a few threads take them in turn, each holding one tile's
+    // heightfields at a time, and the tiles join the mesh in grid order whoever baked them, so
+    // the mesh is the same on every machine.
+    const std::size_t tileSlots = byTile.size();
+    std::vector<std::optional<BakedTile>> baked(tileSlots);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        BakeContext ctx;
+        for (std::size_t i = next++; i < tileSlots; i = next++) {
+            if (byTile[i].empty()) {
+                baked[i] = BakedTile{};
+                continue;
+            }
+            const int tx = static_cast<int>(i % static_cast<std::size_t>(grid.columns));
+            const int tz = static_cast<int>(i / static_cast<std::size_t>(grid.columns));
+            baked[i] = BakeTile(ctx, TileConfig(s, grid, tx, tz), s, tx, tz, geometry, byTile[i]);
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(
+            {std::max(1u, std::thread::hardware_concurrency()), kBakeThreads, tileSlots}) -
+        1;
+    std::vector<std::jthread> threads;
+    for (std::size_t k = 0; k < helpers; ++k) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // The threads there are, this one included, bake the rest.
+        }
+    }
+    work();
+    threads.clear();
+
     std::vector<Tile> tiles;
     int maxPolys = 0;
-    for (int tz = 0; tz < grid.rows; ++tz) {
-        for (int tx = 0; tx < grid.columns; ++tx) {
-            const auto& triangles = byTile[static_cast<std::size_t>(tz) * grid.columns + tx];
-            if (triangles.empty()) continue;
-            std::optional<BakedTile> baked =
-                BakeTile(ctx, TileConfig(s, grid, tx, tz), s, tx, tz, geometry, triangles);
-            if (!baked) return nullptr;
-            if (!baked->data) continue;
-            maxPolys = std::max(maxPolys, baked->polygons);
-            tiles.push_back({std::move(baked->data), baked->size});
-        }
+    for (std::optional<BakedTile>& tile : baked) {
+        if (!tile) return nullptr;
+        if (!tile->data) continue;
+        maxPolys = std::max(maxPolys, tile->polygons);
+        tiles.push_back({std::move(tile->data), tile->size});
     }
     if (tiles.empty()) {
         LogError("nav: cannot bake: nothing in the geometry can be walked on");

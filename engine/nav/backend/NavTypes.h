@@ -31,8 +31,8 @@ struct NavGeometry {
 
 // Distances in metres, angles in degrees. The cell size and height set the bake's resolution:
 // a third of the agent's radius across, half that upwards, is a good start. The level is baked
-// in square tiles of tileSize (rounded to whole cells), one at a time, so the bake's memory is
-// that of one tile however large the level.
+// in tiles of at most tileSize, evened out to fill it in whole cells, a few at a time, so the
+// bake's memory is that of a few tiles however large the level.
 struct BakeSettings {
     float agentRadius = 0.3f;
     float agentHeight = 1.8f;
