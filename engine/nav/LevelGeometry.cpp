@@ -126,7 +126,8 @@ std::optional<nav::NavArea> WalkableGrounds(const std::vector<nav::NavArea>& foo
     std::optional<nav::NavArea> all;
     for (const nav::NavArea& f : footprints) Include(all, f);
     if (!all) return std::nullopt;
-    // A collider that holds every other one's footprint holds the whole level's.
+    // The ground under the level holds every other collider's footprint, so it holds all of
+    // them together; what is left is the level.
     std::optional<nav::NavArea> level;
     for (const nav::NavArea& f : footprints)
         if (!Holds(f, *all)) Include(level, f);

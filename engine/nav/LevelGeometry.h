@@ -16,6 +16,7 @@ namespace engine {
 class Collider;
 class PhysicsSystem;
 
+// How far beyond the rest of the level a ground under it is baked, in metres.
 inline constexpr float kOpenGround = 10.0f;
 
 // Whether the collider is part of the baked level.

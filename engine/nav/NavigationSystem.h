@@ -34,7 +34,8 @@ class NavigationSystem : public System {
                      std::filesystem::path shippedFolder = {});
 
     const nav::BakeSettings& settings() const { return settings_; }
-    // The level as a bake now would see it, from the colliders there are.
+    // The level as a bake now would see it, from the colliders there are (the build's bake of
+    // the scenes asks the same).
     nav::NavGeometry Geometry() const;
 
     // Null before the scene's bake, and for a scene with nothing to walk on. Agents hold it
