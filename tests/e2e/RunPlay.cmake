@@ -1,5 +1,6 @@
 # Runs one play script headless with a fresh data folder and checks the exit code; with TWICE, runs
-# it twice with the same seed and compares the event logs.
+# it twice with the same seed and compares the event logs; with BUILT_NAVMESH, checks that no scene
+# had to bake its navigation mesh (the build baked them all).
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)
 endif()
@@ -34,6 +35,13 @@ if(DAMAGED_STORE)
     file(READ "${OUT}/stderr-1.txt" err)
     if(NOT err MATCHES "saved-values.json")
         message(FATAL_ERROR "the damage was not logged:\n${err}")
+    endif()
+endif()
+if(BUILT_NAVMESH)
+    file(GLOB baked "${OUT}/data-1/navigation-cache/*")
+    if(baked)
+        message(FATAL_ERROR "a scene baked its navigation mesh at run time instead of reading the "
+                            "one the build baked (tools/navbake): ${baked}")
     endif()
 endif()
 if(TWICE)
