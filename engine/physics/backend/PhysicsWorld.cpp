@@ -457,6 +457,9 @@ struct PhysicsWorld::Impl {
     int enabledDynamic = 0;
     // Moves on with every change a query could see.
     std::uint64_t revision = 0;
+    // The revision at which the triggers were last tested.
+    bool triggersTested = false;
+    std::uint64_t triggersRevision = 0;
     Answers<RayQuery, std::optional<Hit>> rays;
     Answers<SweepQuery, std::optional<Hit>> sweeps;
     Answers<ContactQuery, std::vector<Contact>> contacts;
@@ -765,11 +768,17 @@ void PhysicsWorld::Step() {
     events_.clear();
     events_.swap(impl.pendingExits);
 
+    // While nothing has changed since the last step's tests, every volume holds what it held.
+    const bool unchanged = impl.triggersTested && impl.triggersRevision == impl.revision;
+    impl.triggersTested = true;
+    impl.triggersRevision = impl.revision;
     for (std::uint32_t slot : impl.triggers) {
         Body& trigger = impl.store.slots[slot];
         std::vector<Occupant>& now = impl.occupants;
         now.clear();
-        if (trigger.enabled) {
+        if (trigger.enabled && unchanged) {
+            now = trigger.inside;
+        } else if (trigger.enabled) {
             // Touching counts as inside, so a body resting on a volume's face is not flickering
             // in and out.
             CollectTriggerContacts(impl.world, impl.store, impl.movers, *trigger.object,

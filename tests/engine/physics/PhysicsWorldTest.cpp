@@ -173,6 +173,43 @@ TEST(PhysicsTriggers, ABodyMadeInTheSlotOfARemovedMoverCountsByItsOwnKind) {
     EXPECT_EQ(PhaseLetter(world, volume, next), 'E');
 }
 
+// Steps in which nothing moves repeat the last answer; the first change after them must not.
+TEST(PhysicsTriggers, ABodyThatStoodStillInsideLeavesOnTheFirstChange) {
+    struct Case {
+        const char* name;
+        void (*change)(PhysicsWorld&, BodyId volume, BodyId body);
+    };
+    const Case cases[] = {
+        {"body moved out",
+         [](PhysicsWorld& w, BodyId, BodyId b) {
+             w.SetPose(b, {{5, 0, 0}});
+         }},
+        {"volume moved away",
+         [](PhysicsWorld& w, BodyId v, BodyId) {
+             w.SetPose(v, {{0, 5, 0}});
+         }},
+        {"volume shrunk",
+         [](PhysicsWorld& w, BodyId v, BodyId) { w.SetShape(v, SphereShape{0.1f}); }},
+        {"body switched off", [](PhysicsWorld& w, BodyId, BodyId b) { w.SetEnabled(b, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        const BodyId volume = AddSphere(world, BodyKind::Trigger, {0, 0, 0}, 10, 1.0f);
+        const BodyId body = AddSphere(world, BodyKind::Kinematic, {0.8f, 0, 0}, 1);
+        std::string story;
+        for (int k = 0; k < 4; ++k) {
+            world.SetPose(body, {{0.8f, 0, 0}});
+            world.Step();
+            story += PhaseLetter(world, volume, body);
+        }
+        c.change(world, volume, body);
+        world.Step();
+        story += PhaseLetter(world, volume, body);
+        EXPECT_EQ(story, "ESSSX");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bodies
 
