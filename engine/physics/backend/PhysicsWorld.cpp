@@ -642,9 +642,9 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     Body* body = impl_->store.Find(id);
     if (!body) return WarnUnknown("SetPose", id);
     const btTransform transform = ToBullet(pose);
-    // Most bodies are posed every step where they already are; that changes nothing a query
-    // sees unless the broadphase rebuilds the body's leaf (the first pose after it joins the
-    // world widens its box), so the answers kept stay good.
+    // A body posed where it already is (a player standing still) changes nothing a query sees,
+    // unless the broadphase rebuilds its leaf on the way, as the first pose after the body joins
+    // the world does: the answers kept are dropped only then, or when it moves.
     bool unchanged =
         body->kind != BodyKind::Dynamic && Same(transform, body->object->getWorldTransform());
     body->object->setWorldTransform(transform);
