@@ -18,4 +18,8 @@ game::HUDManager* GlobalHUD::HUDManager(engine::World& world) {
     return cached;
 }
 
+void GlobalHUD::Forget(const game::HUDManager& manager) {
+    if (_HUDManager.get() == &manager) _HUDManager = nullptr;
+}
+
 }  // namespace game

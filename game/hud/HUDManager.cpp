@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/hud/GlobalHUD.h"
 
 namespace game {
 
@@ -68,6 +69,7 @@ void HUDManager::OnStart() {
 }
 
 void HUDManager::OnDestroy() {
+    GlobalHUD::Forget(*this);
     if (engine::CharacterController* player = fpc.get())
         player->events().Unsubscribe(subscription_);
 }
