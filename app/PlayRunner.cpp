@@ -1,5 +1,6 @@
 #include "app/PlayRunner.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -30,10 +31,13 @@ std::string CheckNumber(const std::string& text, const char* what) {
 }
 
 std::string CheckKey(const std::string& name) {
-    return engine::KeyFromName(name)
-               ? ""
-               : "unknown key \"" + name +
-                     "\" (keys are named as on the keyboard: J, Digit1, Space, Escape)";
+    if (engine::KeyFromName(name)) return "";
+    // The examples are the names themselves, so the hint can never suggest one that is refused.
+    using engine::Key;
+    std::string examples;
+    for (Key key : {Key::J, Key::Digit1, Key::Space, Key::LeftShift, Key::Escape})
+        examples += (examples.empty() ? "" : ", ") + std::string(engine::KeyName(key));
+    return "unknown key \"" + name + "\" (keys are named as on the keyboard: " + examples + ")";
 }
 
 }  // namespace
@@ -103,20 +107,32 @@ int PlayRunner::Run(const PlayScript& script) {
         }
         commands.push_back(c);
     }
-    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+    // The wall clock is read for the summary alone; nothing the game does depends on it.
+    const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    int status = 0;
+    for (std::size_t i = 0; i < script.lines.size() && status == 0; ++i) {
         const ScriptLine& line = script.lines[i];
         Poll poll = commands[i]->start(line);
         std::optional<std::string> result = poll();
         while (!result) {
             Frame();
+            ++frames;
             result = poll();
         }
         if (!result->empty()) {
             engine::LogError("{}:{}: {}: {}", script.file, line.number, line.text, *result);
-            return 1;
+            status = 1;
         }
     }
-    return 0;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double played = static_cast<double>(frames) * frameSeconds_;
+    engine::LogDebug(
+        "{}: {} frames, {:.2f} s of play in {:.3f} s of wall time: {:.0f} game seconds "
+        "per wall second",
+        script.file, frames, played, wall, wall > 0.0 ? played / wall : 0.0);
+    return status;
 }
 
 void PlayRunner::AddPlayerCommands() {
@@ -270,7 +286,7 @@ void PlayRunner::AddBuiltins() {
                       };
                   }});
 
-    auto frameCounter = [this](long frames) -> Poll {
+    auto frameCounter = [](long frames) -> Poll {
         auto left = std::make_shared<long>(frames);
         return [left]() -> std::optional<std::string> {
             if ((*left)-- <= 0) return Done();

@@ -35,9 +35,15 @@ const Material* MeshRenderer::DrawnMaterial() const {
 }
 
 bool MeshRenderer::WorldBounds(glm::vec3& center, float& radius) const {
-    gl::BoundingSphere s = gl::TransformBounds(LocalBounds(mesh), transform().localToWorld());
-    center = s.center;
-    radius = s.radius;
+    const std::uint64_t version = transform().version();
+    if (!boundsValid_ || boundsVersion_ != version || boundsMesh_ != mesh) {
+        bounds_ = gl::TransformBounds(LocalBounds(mesh), transform().localToWorld());
+        boundsValid_ = true;
+        boundsVersion_ = version;
+        boundsMesh_ = mesh;
+    }
+    center = bounds_.center;
+    radius = bounds_.radius;
     return true;
 }
 

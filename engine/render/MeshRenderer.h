@@ -2,6 +2,8 @@
 // Draws one primitive mesh with a material at its object's transform (the primitives fill the
 // unit cube, so the object's scale is its size in metres).
 
+#include <cstdint>
+
 #include "engine/core/Asset.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +24,13 @@ class MeshRenderer : public Renderer {
     // What it is drawn with: the material of the nearest figure above it that has one, else its
     // own.
     const Material* DrawnMaterial() const;
+
+  private:
+    // The bounds are asked for every frame and change only with the transform or the mesh.
+    mutable bool boundsValid_ = false;
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable gl::PrimitiveShape boundsMesh_ = gl::PrimitiveShape::Box;
+    mutable gl::BoundingSphere bounds_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // system tells it, every frame, whether an enabled camera sees it, and calls OnBecameVisible and
 // OnBecameInvisible on its object's components when that changes.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -22,6 +24,13 @@ class Renderer : public Component {
   private:
     friend class RenderScene;
     bool visible_ = false;
+    // The visibility system's last answer and what it was worked out from.
+    bool seen_ = false;
+    bool seenBounded_ = false;
+    glm::vec3 seenCenter_{0.0f};
+    float seenRadius_ = 0.0f;
+    int seenLayer_ = 0;
+    std::uint64_t seenViewsVersion_ = 0;
 };
 
 }  // namespace engine

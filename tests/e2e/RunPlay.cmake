@@ -1,5 +1,7 @@
-# Runs one play script headless with a fresh data folder and checks the exit code; with TWICE, runs
-# it twice with the same seed and compares the event logs.
+# Runs one play script headless with a fresh data folder and checks the exit code, and with
+# EXPECT_MESSAGE that standard error matches it; with VERBOSE, runs it with --verbose; with TWICE,
+# runs it twice with the same seed and compares the event logs; with BUILT_NAVMESH, checks that no
+# scene had to bake its navigation mesh (the build baked them all).
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)
 endif()
@@ -12,9 +14,13 @@ function(play run)
         # A store cut off mid-write by a crash, as a player might have after a power cut.
         file(WRITE "${OUT}/data-${run}/saved-values.json" "{\"format\": 1, \"values\": {\"Ep2\": {\"ty")
     endif()
+    set(verbose)
+    if(VERBOSE)
+        set(verbose --verbose)
+    endif()
     execute_process(
         COMMAND "${GAME}" --headless --play "${SCRIPT}" --seed 1234 --data-dir "${OUT}/data-${run}"
-                --events "${OUT}/events-${run}.jsonl" --system-language English
+                --events "${OUT}/events-${run}.jsonl" --system-language English ${verbose}
         WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code
         ERROR_VARIABLE err
@@ -22,6 +28,9 @@ function(play run)
     file(WRITE "${OUT}/stderr-${run}.txt" "${err}")
     if(NOT code EQUAL EXPECT_EXIT)
         message(FATAL_ERROR "${SCRIPT}: exit code ${code}, expected ${EXPECT_EXIT}\n${err}")
+    endif()
+    if(EXPECT_MESSAGE AND NOT err MATCHES "${EXPECT_MESSAGE}")
+        message(FATAL_ERROR "${SCRIPT}: standard error does not match \"${EXPECT_MESSAGE}\":\n${err}")
     endif()
 endfunction()
 
@@ -34,6 +43,13 @@ if(DAMAGED_STORE)
     file(READ "${OUT}/stderr-1.txt" err)
     if(NOT err MATCHES "saved-values.json")
         message(FATAL_ERROR "the damage was not logged:\n${err}")
+    endif()
+endif()
+if(BUILT_NAVMESH)
+    file(GLOB baked "${OUT}/data-1/navigation-cache/*")
+    if(baked)
+        message(FATAL_ERROR "a scene baked its navigation mesh at run time instead of reading the "
+                            "one the build baked (tools/navbake): ${baked}")
     endif()
 endif()
 if(TWICE)
