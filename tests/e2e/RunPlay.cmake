@@ -1,12 +1,18 @@
 # Runs one play script headless with a fresh data folder and checks the exit code, and with
 # EXPECT_MESSAGE that standard error matches it; with VERBOSE, runs it with --verbose; with TWICE,
 # runs it twice with the same seed and compares the event logs; with BUILT_NAVMESH, checks that no
-# scene had to bake its navigation mesh (the build baked them all).
+# scene had to bake its navigation mesh (the build baked them all). CONTENT gives another content
+# folder (one that adds fixture scenes to the game's).
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)
 endif()
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
+
+set(content_args)
+if(DEFINED CONTENT)
+    set(content_args --content "${CONTENT}")
+endif()
 
 function(play run)
     file(MAKE_DIRECTORY "${OUT}/data-${run}")
@@ -21,6 +27,7 @@ function(play run)
     execute_process(
         COMMAND "${GAME}" --headless --play "${SCRIPT}" --seed 1234 --data-dir "${OUT}/data-${run}"
                 --events "${OUT}/events-${run}.jsonl" --system-language English ${verbose}
+                ${content_args}
         WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code
         ERROR_VARIABLE err
