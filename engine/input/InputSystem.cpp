@@ -45,7 +45,7 @@ glm::vec2 InputSystem::ScreenSize(const UiSystem* ui) const {
     return ui ? glm::vec2(ui->screenSize()) : screen_;
 }
 
-// --- Touch controls ---------------------------------------------------------------------------
+// --- Touch controls ------------------------------------------------------------------------------
 
 void InputSystem::AddTouchControl(TouchControl& control) {
     controls_.emplace_back(&control);
@@ -68,7 +68,7 @@ TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
     return nullptr;
 }
 
-// --- Events -----------------------------------------------------------------------------------
+// --- Events --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -215,7 +215,7 @@ void InputSystem::Apply(const TouchEvent& e, UiSystem* ui) {
     }
 }
 
-// --- The frame --------------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 void InputSystem::UpdateTouchControls(glm::vec2 screen) {
     for (const Ref<TouchControl>& ref : controls_) {

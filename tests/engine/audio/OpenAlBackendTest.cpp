@@ -38,7 +38,7 @@ struct Lines {
     ~Lines() { Logger::Get().RemoveSink(sink); }
 };
 
-// --- The device -------------------------------------------------------------------------------
+// --- The device ----------------------------------------------------------------------------------
 
 TEST(OpenAlDevice, PlaysPausesResumesAndStopsOnTheNullOutput) {
     ASSERT_TRUE(kNullOutput);
@@ -126,7 +126,7 @@ class Loopback : public ::testing::Test {
     GameObject* ears = nullptr;
 };
 
-// --- Play positions ---------------------------------------------------------------------------
+// --- Play positions ------------------------------------------------------------------------------
 
 TEST_F(Loopback, ThePlayPositionIsWhatTheDeviceHasMixed) {
     AudioSource& s = audio->Source(Level(0.5));
@@ -165,7 +165,7 @@ TEST_F(Loopback, SourcesBeyondWhatTheDeviceHasAreNotHeardAndSaySo) {
     EXPECT_TRUE(sources.back()->isPlaying()) << "stopped sources went back to the pool";
 }
 
-// --- Placement --------------------------------------------------------------------------------
+// --- Placement -----------------------------------------------------------------------------------
 
 enum class Side { Left, Centre, Right, Unclear };
 
@@ -256,7 +256,7 @@ TEST_F(Loopback, FlatSoundsFollowTheListenerAtFullLevel) {
     EXPECT_NEAR(near.left, near.right, 1e-4);
 }
 
-// --- Levels -----------------------------------------------------------------------------------
+// --- Levels --------------------------------------------------------------------------------------
 
 TEST_F(Loopback, LevelFallsWithDistanceBetweenTheMinimumAndTheMaximum) {
     AudioSource& s = Placed({0, 0, 5});
@@ -309,7 +309,7 @@ TEST_F(Loopback, AVolumeFadeIsHeardFrameByFrame) {
     EXPECT_EQ(levelAt(35), 0.0);
 }
 
-// --- Pause and resume without a step ----------------------------------------------------------
+// --- Pause and resume without a step -------------------------------------------------------------
 
 double LargestStep(const std::vector<float>& out) {
     double step = 0;
