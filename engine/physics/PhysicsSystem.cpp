@@ -123,7 +123,7 @@ void PhysicsSystem::RefreshBodies(GameObject& object) {
     for (Collider* c : object.GetComponents<Collider>()) {
         if (c->slot_ < 0) continue;
         c->rigidbody_ = object.GetComponent<Rigidbody>();
-        if (KindOf(*c) == c->kind_ && c->hasBody()) continue;
+        if (KindOf(*c) == c->kind_ && c->HasBody()) continue;
         Unregister(*c);
         Register(*c);
     }

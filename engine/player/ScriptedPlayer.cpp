@@ -52,7 +52,7 @@ float HeadingOf(glm::vec3 direction) {
 
 // Where a person would look at an object: the middle of what can be seen of it.
 glm::vec3 AimPoint(const GameObject& target) {
-    if (const Collider* c = target.GetComponentInChildren<Collider>(); c && c->hasBody())
+    if (const Collider* c = target.GetComponentInChildren<Collider>(); c && c->HasBody())
         return c->WorldPose().position;
     return target.transform().position();
 }

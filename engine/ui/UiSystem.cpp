@@ -47,7 +47,7 @@ const std::vector<UiElement>& UiSystem::Collect(glm::vec2 target) {
     sorted_.clear();
     for (const Ref<Canvas>& ref : canvases_) {
         const Canvas* canvas = ref.get();
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         // A canvas inside another is drawn as part of it.
         bool nested = false;
         for (const GameObject* o = canvas->gameObject().parent(); o && !nested; o = o->parent())
@@ -61,7 +61,7 @@ const std::vector<UiElement>& UiSystem::Collect(glm::vec2 target) {
 }
 
 bool UiSystem::Pressable(const Selectable& control, const UiElement& element) {
-    return control.isActiveAndEnabled() && control.interactable && element.interactable &&
+    return control.IsActiveAndEnabled() && control.interactable && element.interactable &&
            element.blocksRaycasts && element.alpha > 0.0f;
 }
 

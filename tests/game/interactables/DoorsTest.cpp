@@ -215,7 +215,7 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     EXPECT_TRUE(shed.Open);
     EXPECT_TRUE(Object("/Shed door").GetComponent<engine::Animator>()->GetBool("Open"));
     Frames(2);
-    EXPECT_TRUE(sound.isPlaying()) << "the opening clip's event plays the creak";
+    EXPECT_TRUE(sound.IsPlaying()) << "the opening clip's event plays the creak";
     EXPECT_FALSE(shed.CanInteract(player())) << "busy while its sound plays";
     Seconds(1.1);
     EXPECT_TRUE(trigger.One) << "the trigger's sequence ran, started by the door";
@@ -232,8 +232,8 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     EXPECT_TRUE(again.Open);
     Frames(2);
     auto& creak = *Object("/Shed door").GetComponent<engine::AudioSource>();
-    ASSERT_TRUE(creak.isPlaying());
-    while (creak.isPlaying()) Frames(1);
+    ASSERT_TRUE(creak.IsPlaying());
+    while (creak.IsPlaying()) Frames(1);
     again.Interact(player());
     EXPECT_FALSE(again.Open);
 }
