@@ -201,9 +201,9 @@ TEST_F(DoorsTest, ADoorThatNeverOpensRattlesAndSaysItIsLocked) {
 }
 
 TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsInside) {
-    auto& shed = *Object("/Shed door").GetComponent<Door02>();
+    auto& shed = *Object("/Shed door/Hinge").GetComponent<Door02>();
     auto& trigger = *Object("/Trigger").GetComponent<TriggerMakeOut>();
-    auto& sound = *Object("/Shed door").GetComponent<engine::AudioSource>();
+    auto& sound = *Object("/Shed door/Hinge").GetComponent<engine::AudioSource>();
     shed.useTriggerMakeOut = true;
     shed.triggerMakeOut = &trigger;
 
@@ -213,7 +213,7 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     trigger.InTrigger = true;
     shed.Interact(player());
     EXPECT_TRUE(shed.Open);
-    EXPECT_TRUE(Object("/Shed door").GetComponent<engine::Animator>()->GetBool("Open"));
+    EXPECT_TRUE(Object("/Shed door/Hinge").GetComponent<engine::Animator>()->GetBool("Open"));
     Frames(2);
     EXPECT_TRUE(sound.isPlaying()) << "the opening clip's event plays the creak";
     EXPECT_FALSE(shed.CanInteract(player())) << "busy while its sound plays";
@@ -223,7 +223,7 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     // Once the trigger has had its turn the door is an ordinary one.
     Load("doors");
     Frames(1);
-    auto& again = *Object("/Shed door").GetComponent<Door02>();
+    auto& again = *Object("/Shed door/Hinge").GetComponent<Door02>();
     auto& done = *Object("/Trigger").GetComponent<TriggerMakeOut>();
     again.useTriggerMakeOut = true;
     again.triggerMakeOut = &done;
@@ -231,7 +231,7 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     again.Interact(player());
     EXPECT_TRUE(again.Open);
     Frames(2);
-    auto& creak = *Object("/Shed door").GetComponent<engine::AudioSource>();
+    auto& creak = *Object("/Shed door/Hinge").GetComponent<engine::AudioSource>();
     ASSERT_TRUE(creak.isPlaying());
     while (creak.isPlaying()) Frames(1);
     again.Interact(player());

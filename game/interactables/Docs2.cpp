@@ -1,0 +1,50 @@
+#include "game/interactables/Docs2.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+void Docs2::Register(engine::TypeRegistry& r) {
+    r.Class<Docs2>("Docs2")
+        .Base<NotePage>()
+        .Field("ButtonClosed2", &Docs2::ButtonClosed2)
+        .Field("CanvasEyes", &Docs2::CanvasEyes)
+        .Field("scr2", &Docs2::scr2)
+        .Field("goPosleDC2", &Docs2::goPosleDC2)
+        .Field("buttonInteract", &Docs2::buttonInteract);
+}
+
+bool Docs2::CanInteract(engine::GameObject&) {
+    return false;
+}
+
+void Docs2::Interact(engine::GameObject&) {
+    PageON();
+}
+
+void Docs2::PageON() {
+    Step("PageON", [&] {
+        buttonInteractState = buttonInteract->activeSelf();
+        if (buttonInteractState) buttonInteract->SetActive(false);
+    });
+    SetCrosshair("PageON", false);
+    SetNoteHolds("PageON", true);
+    Step("PageON", [&] { ButtonClosed2->SetInteractable(true); });
+    ShowPage("doctext2");
+    HideDialog();
+    SetTimeScale("PageON", 0.0);
+}
+
+void Docs2::PageOFF() {
+    Step("PageOFF", [&] { buttonInteract->SetActive(buttonInteractState); });
+    SetCrosshair("PageOFF", true);
+    for (auto& object : goPosleDC2) Step("PageOFF", [&] { object->SetActive(true); });
+    SetNoteHolds("PageOFF", false);
+    Step("PageOFF", [&] { CanvasEyes->SetActive(true); });
+    Step("PageOFF", [&] { scr2->SetEnabled(true); });
+    HidePage("PageOFF");
+    Step("PageOFF", [&] { world().Destroy(ButtonClosed2->gameObject()); });
+    world().Destroy(gameObject());
+}
+
+}  // namespace game

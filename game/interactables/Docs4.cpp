@@ -1,0 +1,46 @@
+#include "game/interactables/Docs4.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/interactables/TakeBook.h"
+
+namespace game {
+
+void Docs4::Register(engine::TypeRegistry& r) {
+    r.Class<Docs4>("Docs4")
+        .Base<NotePage>()
+        .Field("ButtonClosed", &Docs4::ButtonClosed)
+        .Field("buttonInteract", &Docs4::buttonInteract)
+        .Field("takeBook", &Docs4::takeBook);
+}
+
+void Docs4::OnItemStart() {
+    naj = false;
+}
+
+void Docs4::Interact(engine::GameObject&) {
+    if (!naj) PageON();
+}
+
+void Docs4::PageON() {
+    Step("PageON", [&] {
+        buttonInteractState = buttonInteract->activeSelf();
+        if (buttonInteractState) buttonInteract->SetActive(false);
+    });
+    SetCrosshair("PageON", false);
+    SetNoteHolds("PageON", true);
+    naj = true;
+    ShowPage("doctext4");
+    SetTimeScale("PageON", 0.0);
+}
+
+void Docs4::PageOFF() {
+    Step("PageOFF", [&] { buttonInteract->SetActive(buttonInteractState); });
+    SetCrosshair("PageOFF", true);
+    Step("PageOFF", [&] { takeBook->SetEnabled(true); });
+    SetNoteHolds("PageOFF", false);
+    HidePage("PageOFF");
+    Remove("PageOFF", ButtonClosed);
+    world().Destroy(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "game/interactables/Docs5.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+void Docs5::Register(engine::TypeRegistry& r) {
+    r.Class<Docs5>("Docs5")
+        .Base<NotePage>()
+        .Field("ButtonClosed", &Docs5::ButtonClosed)
+        .Field("buttonInteract", &Docs5::buttonInteract);
+}
+
+void Docs5::OnItemStart() {
+    naj = false;
+}
+
+void Docs5::Interact(engine::GameObject&) {
+    if (!naj) PageON();
+}
+
+void Docs5::PageON() {
+    Step("PageON", [&] {
+        buttonInteractState = buttonInteract->activeSelf();
+        if (buttonInteractState) buttonInteract->SetActive(false);
+    });
+    SetCrosshair("PageON", false);
+    SetNoteHolds("PageON", true);
+    naj = true;
+    ShowPage("doctext5");
+    SetTimeScale("PageON", 0.0);
+}
+
+void Docs5::PageOFF() {
+    Step("PageOFF", [&] { buttonInteract->SetActive(buttonInteractState); });
+    SetCrosshair("PageOFF", true);
+    SetNoteHolds("PageOFF", false);
+    HidePage("PageOFF");
+    Remove("PageOFF", ButtonClosed);
+    world().Destroy(gameObject());
+}
+
+}  // namespace game
