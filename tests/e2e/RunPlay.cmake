@@ -1,31 +1,47 @@
 # Runs one play script headless with a fresh data folder and checks the exit code; with TWICE, runs
-# it twice with the same seed and compares the event logs.
+# it twice with the same seed and compares the event logs; with THEN, runs that second script
+# afterwards in a fresh process on the same data folder, as a player who starts the game again.
+# CONTENT gives another content folder (one that adds fixture scenes to the game's).
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)
 endif()
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 
+set(content_args)
+if(DEFINED CONTENT)
+    set(content_args --content "${CONTENT}")
+endif()
+
 function(play run)
+    set(script "${SCRIPT}")
+    if(ARGC GREATER 1)
+        set(script "${ARGV1}")
+    endif()
     file(MAKE_DIRECTORY "${OUT}/data-${run}")
     if(DAMAGED_STORE)
         # A store cut off mid-write by a crash, as a player might have after a power cut.
         file(WRITE "${OUT}/data-${run}/saved-values.json" "{\"format\": 1, \"values\": {\"Ep2\": {\"ty")
     endif()
     execute_process(
-        COMMAND "${GAME}" --headless --play "${SCRIPT}" --seed 1234 --data-dir "${OUT}/data-${run}"
-                --events "${OUT}/events-${run}.jsonl" --system-language English
+        COMMAND "${GAME}" --headless --play "${script}" --seed 1234 --data-dir "${OUT}/data-${run}"
+                --events "${OUT}/events-${run}.jsonl" --system-language English ${content_args}
         WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code
         ERROR_VARIABLE err
         OUTPUT_VARIABLE out)
     file(WRITE "${OUT}/stderr-${run}.txt" "${err}")
     if(NOT code EQUAL EXPECT_EXIT)
-        message(FATAL_ERROR "${SCRIPT}: exit code ${code}, expected ${EXPECT_EXIT}\n${err}")
+        message(FATAL_ERROR "${script}: exit code ${code}, expected ${EXPECT_EXIT}\n${err}")
     endif()
 endfunction()
 
 play(1)
+if(DEFINED THEN)
+    # The same data folder: what a restart of the game finds.
+    file(RENAME "${OUT}/data-1" "${OUT}/data-2")
+    play(2 "${THEN}")
+endif()
 if(DAMAGED_STORE)
     file(GLOB aside "${OUT}/data-1/saved-values.json.corrupt-*")
     if(NOT aside)
