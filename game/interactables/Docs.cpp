@@ -20,20 +20,20 @@ void Docs::Interact(engine::GameObject&) {
 }
 
 void Docs::PageON() {
-    SetCrosshair("PageON", false);
-    SetNoteHolds("PageON", true);
+    SetCrosshair(kOpening, false);
+    SetNoteHolds(kOpening, true);
     naj = true;
-    Step("PageON", [&] { doorClosef->SetActive(true); });
+    Step(kOpening, [&] { doorClosef->SetActive(true); });
     ShowPage("doctext1");
     HideDialog();
-    SetTimeScale("PageON", 0.0);
+    SetTimeScale(kOpening, 0.0);
 }
 
 void Docs::PageOFF() {
-    SetCrosshair("PageOFF", true);
-    SetNoteHolds("PageOFF", false);
-    HidePage("PageOFF");
-    Remove("PageOFF", ButtonClosed);
+    SetCrosshair(kClosing, true);
+    SetNoteHolds(kClosing, false);
+    HidePage(kClosing);
+    Remove(kClosing, ButtonClosed);
     world().Destroy(gameObject());
 }
 

@@ -23,27 +23,27 @@ void Docs2::Interact(engine::GameObject&) {
 }
 
 void Docs2::PageON() {
-    Step("PageON", [&] {
+    Step(kOpening, [&] {
         buttonInteractState = buttonInteract->activeSelf();
         if (buttonInteractState) buttonInteract->SetActive(false);
     });
-    SetCrosshair("PageON", false);
-    SetNoteHolds("PageON", true);
-    Step("PageON", [&] { ButtonClosed2->SetInteractable(true); });
+    SetCrosshair(kOpening, false);
+    SetNoteHolds(kOpening, true);
+    Step(kOpening, [&] { ButtonClosed2->SetInteractable(true); });
     ShowPage("doctext2");
     HideDialog();
-    SetTimeScale("PageON", 0.0);
+    SetTimeScale(kOpening, 0.0);
 }
 
 void Docs2::PageOFF() {
-    Step("PageOFF", [&] { buttonInteract->SetActive(buttonInteractState); });
-    SetCrosshair("PageOFF", true);
-    for (auto& object : goPosleDC2) Step("PageOFF", [&] { object->SetActive(true); });
-    SetNoteHolds("PageOFF", false);
-    Step("PageOFF", [&] { CanvasEyes->SetActive(true); });
-    Step("PageOFF", [&] { scr2->SetEnabled(true); });
-    HidePage("PageOFF");
-    Step("PageOFF", [&] { world().Destroy(ButtonClosed2->gameObject()); });
+    Step(kClosing, [&] { buttonInteract->SetActive(buttonInteractState); });
+    SetCrosshair(kClosing, true);
+    for (auto& object : goPosleDC2) Step(kClosing, [&] { object->SetActive(true); });
+    SetNoteHolds(kClosing, false);
+    Step(kClosing, [&] { CanvasEyes->SetActive(true); });
+    Step(kClosing, [&] { scr2->SetEnabled(true); });
+    HidePage(kClosing);
+    Step(kClosing, [&] { world().Destroy(ButtonClosed2->gameObject()); });
     world().Destroy(gameObject());
 }
 

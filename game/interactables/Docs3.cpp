@@ -36,7 +36,7 @@ void Docs3::Interact(engine::GameObject&) {
 
 void Docs3::PageON() {
     // The play time counts up to the reading of the note, not to its closing.
-    Step("PageON", [&] {
+    Step(kOpening, [&] {
         const std::string scene = RequireSystem<engine::SceneManager>().activeSceneName();
         elapsedTime->StopTime();
         Services(world()).analytics().LogEvent(
@@ -44,36 +44,36 @@ void Docs3::PageON() {
             "Episode_Complete_(" + elapsedTime->GetElapsedTime() + ")");
     });
     interactDisable = true;
-    SetCrosshair("PageON", false);
+    SetCrosshair(kOpening, false);
     // The ghost's attacks are over: the control to close the eyes does not come back.
-    Step("PageON", [&] { buttonCloseEyes->SetActive(false); });
-    SetNoteHolds("PageON", true);
+    Step(kOpening, [&] { buttonCloseEyes->SetActive(false); });
+    SetNoteHolds(kOpening, true);
     naj = true;
-    Step("PageON", [&] { ButtonClosed3->SetInteractable(true); });
+    Step(kOpening, [&] { ButtonClosed3->SetInteractable(true); });
     ShowPage("doctext3");
     HideDialog();
-    SetTimeScale("PageON", 0.0);
+    SetTimeScale(kOpening, 0.0);
 }
 
 void Docs3::PageOFF() {
-    SetCrosshair("PageOFF", true);
+    SetCrosshair(kClosing, true);
     StartSequence(OffPage());
 }
 
 engine::Sequence Docs3::OffPage() {
-    SetNoteHolds("OffPage", false);
-    Step("OffPage", [&] { scr2->SetEnabled(false); });
-    HidePage("OffPage");
-    Step("OffPage", [&] { world().Destroy(ButtonClosed3->gameObject()); });
+    SetNoteHolds(kEnding, false);
+    Step(kEnding, [&] { scr2->SetEnabled(false); });
+    HidePage(kEnding);
+    Step(kEnding, [&] { world().Destroy(ButtonClosed3->gameObject()); });
     // The player walks on for two seconds of game time before the end.
     co_await engine::Wait(2.0);
 
-    Step("OffPage", [&] {
+    Step(kEnding, [&] {
         if (aus->isPlaying()) return;
         aus->SetClip(aud);
         aus->Play();
     });
-    SetTimeScale("OffPage", 0.0);
+    SetTimeScale(kEnding, 0.0);
     Services(world()).saved().SaveInt("Ep2", 1);
     canvasEnd->SetActive(true);
     // Scaled time stands still under the end screen: this ends only if something sets the game

@@ -22,24 +22,24 @@ void Docs4::Interact(engine::GameObject&) {
 }
 
 void Docs4::PageON() {
-    Step("PageON", [&] {
+    Step(kOpening, [&] {
         buttonInteractState = buttonInteract->activeSelf();
         if (buttonInteractState) buttonInteract->SetActive(false);
     });
-    SetCrosshair("PageON", false);
-    SetNoteHolds("PageON", true);
+    SetCrosshair(kOpening, false);
+    SetNoteHolds(kOpening, true);
     naj = true;
     ShowPage("doctext4");
-    SetTimeScale("PageON", 0.0);
+    SetTimeScale(kOpening, 0.0);
 }
 
 void Docs4::PageOFF() {
-    Step("PageOFF", [&] { buttonInteract->SetActive(buttonInteractState); });
-    SetCrosshair("PageOFF", true);
-    Step("PageOFF", [&] { takeBook->SetEnabled(true); });
-    SetNoteHolds("PageOFF", false);
-    HidePage("PageOFF");
-    Remove("PageOFF", ButtonClosed);
+    Step(kClosing, [&] { buttonInteract->SetActive(buttonInteractState); });
+    SetCrosshair(kClosing, true);
+    Step(kClosing, [&] { takeBook->SetEnabled(true); });
+    SetNoteHolds(kClosing, false);
+    HidePage(kClosing);
+    Remove(kClosing, ButtonClosed);
     world().Destroy(gameObject());
 }
 

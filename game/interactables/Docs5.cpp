@@ -20,23 +20,23 @@ void Docs5::Interact(engine::GameObject&) {
 }
 
 void Docs5::PageON() {
-    Step("PageON", [&] {
+    Step(kOpening, [&] {
         buttonInteractState = buttonInteract->activeSelf();
         if (buttonInteractState) buttonInteract->SetActive(false);
     });
-    SetCrosshair("PageON", false);
-    SetNoteHolds("PageON", true);
+    SetCrosshair(kOpening, false);
+    SetNoteHolds(kOpening, true);
     naj = true;
     ShowPage("doctext5");
-    SetTimeScale("PageON", 0.0);
+    SetTimeScale(kOpening, 0.0);
 }
 
 void Docs5::PageOFF() {
-    Step("PageOFF", [&] { buttonInteract->SetActive(buttonInteractState); });
-    SetCrosshair("PageOFF", true);
-    SetNoteHolds("PageOFF", false);
-    HidePage("PageOFF");
-    Remove("PageOFF", ButtonClosed);
+    Step(kClosing, [&] { buttonInteract->SetActive(buttonInteractState); });
+    SetCrosshair(kClosing, true);
+    SetNoteHolds(kClosing, false);
+    HidePage(kClosing);
+    Remove(kClosing, ButtonClosed);
     world().Destroy(gameObject());
 }
 

@@ -39,14 +39,14 @@ void NotePage::SetNoteHolds(const char* operation, bool holds) {
 }
 
 void NotePage::ShowPage(const char* term) {
-    Step("PageON", [&] { blur->SetEnabled(true); });
-    Step("PageON", [&] { fpc->events().Raise(engine::EnableGameplayInput{false}); });
-    Step("PageON", [&] {
+    Step(kOpening, [&] { blur->SetEnabled(true); });
+    Step(kOpening, [&] { fpc->events().Raise(engine::EnableGameplayInput{false}); });
+    Step(kOpening, [&] {
         aus->SetClip(pageSound);
         aus->Play();
     });
-    Step("PageON", [&] { textDoc->SetText(Tr(world(), term)); });
-    Step("PageON", [&] { canvasDocs->SetActive(true); });
+    Step(kOpening, [&] { textDoc->SetText(Tr(world(), term)); });
+    Step(kOpening, [&] { canvasDocs->SetActive(true); });
 }
 
 void NotePage::HidePage(const char* operation) {

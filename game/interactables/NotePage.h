@@ -39,6 +39,11 @@ class NotePage : public ItemInfo {
     static void Register(engine::TypeRegistry& registry);
 
   protected:
+    // How a step that ended on a missing reference is named in the debug log.
+    static constexpr const char* kOpening = "a step of PageON";
+    static constexpr const char* kClosing = "a step of PageOFF";
+    static constexpr const char* kEnding = "a step of OffPage";
+
     void OnItemCreate() override;
 
     template <class F>
