@@ -346,18 +346,18 @@ void PlayRunner::AddBuiltins() {
                                                ? ""
                                                : "the master volume is " + std::to_string(volume));
                     }});
-    AddExpectation("sensitivity",
-                   {"expect sensitivity VALUE", 1, 1,
-                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
-                    [this](const ScriptLine& line) {
-                        double want;
-                        ParseNumber(line.args[1], want);
-                        const double sensitivity = runtime_.input().lookSensitivity();
-                        return Immediately(std::abs(sensitivity - want) < 1e-4
-                                               ? ""
-                                               : "the look sensitivity is " +
-                                                     std::to_string(sensitivity));
-                    }});
+    AddExpectation(
+        "sensitivity",
+        {"expect sensitivity VALUE", 1, 1,
+         [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+         [this](const ScriptLine& line) {
+             double want;
+             ParseNumber(line.args[1], want);
+             const double sensitivity = runtime_.input().lookSensitivity();
+             return Immediately(std::abs(sensitivity - want) < 1e-4
+                                    ? ""
+                                    : "the look sensitivity is " + std::to_string(sensitivity));
+         }});
     AddExpectation("active", {"expect active PATH true|false", 2, 2,
                               [](const ScriptLine& l) -> std::string {
                                   return l.args[2] == "true" || l.args[2] == "false"

@@ -40,8 +40,7 @@ void Kartina::Interact(engine::GameObject&) {
 
 engine::Sequence Kartina::Kartini() {
     // The stopwatch runs on: this is a detour, not an end.
-    Services(world()).analytics().LogEvent("easter_egg", "Kartina",
-                                           elapsedTime->GetElapsedTime());
+    Services(world()).analytics().LogEvent("easter_egg", "Kartina", elapsedTime->GetElapsedTime());
     aus->SetClip(scrimSound);
     aus->Play();
     kartina1->SetActive(false);

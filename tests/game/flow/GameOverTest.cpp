@@ -69,7 +69,8 @@ TEST_F(GameOverScreen, TheLossIsLoggedAtOnceAndTheScreenAndTheFreezeFollowInThei
     EXPECT_TRUE(Active("/Game over/Scream camera"));
     EXPECT_FALSE(Active("/HUD/Crosshair"));
     EXPECT_FALSE(Active("/Player/Main Camera/WeaponCamera"));
-    EXPECT_FALSE(Object("/Player").GetComponent<engine::CharacterController>()->gameplayInputEnabled());
+    EXPECT_FALSE(
+        Object("/Player").GetComponent<engine::CharacterController>()->gameplayInputEnabled());
     auto& animator = *Object("/Game over/Scream camera").GetComponent<engine::Animator>();
 
     Seconds(1.55);
@@ -133,7 +134,8 @@ TEST_F(GameOverScreen, TheLinksCountTheirClicksOnTheFrozenScreen) {
     for (const Case c :
          {Case{"Links/VK", "vk", "link"}, Case{"Links/Facebook", "facebook", "link"},
           Case{"Links/Instagram", "instagram", "link"}, Case{"Links/TikTok", "tik_tok", "link"},
-          Case{"Buttons/Rate", "rate", "review"}, Case{"Buttons/Other games", "other_games", "link"}}) {
+          Case{"Buttons/Rate", "rate", "review"},
+          Case{"Buttons/Other games", "other_games", "link"}}) {
         SCOPED_TRACE(c.button);
         const std::size_t from = world().events().Size();
         EXPECT_EQ(runtime_->ui().Click(Object(std::string("/Game over/Screen/") + c.button)), "");

@@ -70,19 +70,24 @@ class PauseMenu : public GameFixture {
     Pause& pause() { return *Object("/Player").GetComponent<Pause>(); }
     engine::services::SavedValues& saved() { return Services(world()).saved(); }
     engine::Slider& slider(const char* name) {
-        return *Object(std::string("/Pause menu/Menu/Panel/") + name).GetComponent<engine::Slider>();
+        return *Object(std::string("/Pause menu/Menu/Panel/") + name)
+                    .GetComponent<engine::Slider>();
     }
     engine::Toggle& toggle() {
         return *Object("/Pause menu/Menu/Panel/Frame rate/Toggle").GetComponent<engine::Toggle>();
     }
     const std::string& label(const char* name) {
-        return Object(std::string("/Pause menu/Menu/Panel/") + name).GetComponent<engine::Text>()->text;
+        return Object(std::string("/Pause menu/Menu/Panel/") + name)
+            .GetComponent<engine::Text>()
+            ->text;
     }
     float volume() { return world().GetSystem<engine::AudioSystem>()->masterVolume(); }
     float sensitivity() { return runtime_->input().lookSensitivity(); }
     bool frameRateShown() { return Object("/Pause menu/FPS").activeSelf(); }
     bool Frozen() {
-        return !Object("/Player").GetComponent<engine::CharacterController>()->gameplayInputEnabled();
+        return !Object("/Player")
+                    .GetComponent<engine::CharacterController>()
+                    ->gameplayInputEnabled();
     }
     engine::AudioSource& source(const char* name) {
         return *Object(std::string("/") + name).GetComponent<engine::AudioSource>();
@@ -263,10 +268,10 @@ TEST_F(PauseMenu, EscapeAndStartOpenAndCloseTheMenuOnlyOverARunningGameOrANote) 
         const char* name;
         engine::InputEvent down, up;
     };
-    const Case cases[] = {
-        {"Escape", engine::KeyEvent{engine::Key::Escape, true}, engine::KeyEvent{engine::Key::Escape, false}},
-        {"Start", engine::GamepadButtonEvent{engine::GamepadButton::Start, true},
-         engine::GamepadButtonEvent{engine::GamepadButton::Start, false}}};
+    const Case cases[] = {{"Escape", engine::KeyEvent{engine::Key::Escape, true},
+                           engine::KeyEvent{engine::Key::Escape, false}},
+                          {"Start", engine::GamepadButtonEvent{engine::GamepadButton::Start, true},
+                           engine::GamepadButtonEvent{engine::GamepadButton::Start, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Enter();
@@ -309,8 +314,8 @@ TEST_F(PauseMenu, ReplayAndMainMenuLeaveEvenAFrozenGameWithTheTimeRunning) {
     EXPECT_EQ(runtime_->scenes().activeSceneName(), "pause");
 
     world().SetTimeScale(0.0);
-    engine::FadeAlpha(world(), *Object("/Pause menu/Black panel").GetComponent<engine::CanvasGroup>(),
-                      1.0f, 5.0);
+    engine::FadeAlpha(
+        world(), *Object("/Pause menu/Black panel").GetComponent<engine::CanvasGroup>(), 1.0f, 5.0);
     pause().MainMenu();
     EXPECT_EQ(world().tweens().ActiveCount(), 0u) << "no fade of the episode runs on";
     EXPECT_EQ(world().time().timeScale, 1.0);

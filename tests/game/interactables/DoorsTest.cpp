@@ -267,16 +267,17 @@ TEST_F(DoorsTest, AnAnimatorDoorSwingsAboutItsOwnHingeAtAnyPlacementAndShutsInIt
         };
         door.Interact(player());
         Frames(1);
-        EXPECT_LT(glm::distance(leaf.transform().position(), shut), 0.05f) << "no jump at the start";
+        EXPECT_LT(glm::distance(leaf.transform().position(), shut), 0.05f)
+            << "no jump at the start";
         for (int i = 0; i < 8; ++i) {
             Seconds(0.15);
             onHinge();
         }
         const glm::vec3 open = leaf.transform().position();
         const glm::vec3 a = glm::normalize(shut - hinge), b = glm::normalize(open - hinge);
-        EXPECT_NEAR(glm::degrees(std::acos(glm::dot(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)) /
-                                           (glm::length(glm::vec2(a.x, a.z)) *
-                                            glm::length(glm::vec2(b.x, b.z))))),
+        EXPECT_NEAR(glm::degrees(std::acos(
+                        glm::dot(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)) /
+                        (glm::length(glm::vec2(a.x, a.z)) * glm::length(glm::vec2(b.x, b.z))))),
                     95.0f, 1.0f)
             << "opened by its clip's 95 degrees";
         auto& sound = *Object(std::string(name) + "/Hinge").GetComponent<engine::AudioSource>();

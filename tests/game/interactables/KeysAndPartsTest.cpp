@@ -30,8 +30,8 @@ namespace {
 std::string KeysScene() {
     std::string parts;
     for (int i = 1; i <= 14; ++i)
-        parts += fmt::format(R"(,{{"prefab": "part", "name": "Part {}", "position": [{}, 0, 6]}})", i,
-                             i - 7);
+        parts += fmt::format(R"(,{{"prefab": "part", "name": "Part {}", "position": [{}, 0, 6]}})",
+                             i, i - 7);
     return std::string(R"({"objects": [)") + kFloorAndHud + R"(,
     {"prefab": "player", "name": "Player", "position": [0, 0.05, 0], "components": [
       {"type": "IntPart", "textPart": "/Counter/Text", "GO": ["/Reward 1", "/Reward 2"]}]},
@@ -71,7 +71,9 @@ class KeysAndParts : public GameFixture {
     PickupParts& Part(int n) {
         return *Object(fmt::format("/Part {}", n)).GetComponent<PickupParts>();
     }
-    const std::string& counter() { return Object("/Counter/Text").GetComponent<engine::Text>()->text; }
+    const std::string& counter() {
+        return Object("/Counter/Text").GetComponent<engine::Text>()->text;
+    }
     std::vector<nlohmann::ordered_json> Dialogs(std::size_t from = 0) {
         std::vector<nlohmann::ordered_json> shown;
         for (auto& line : world().events().Find("dialog", from))
@@ -201,7 +203,8 @@ class Scatter : public GameFixture {
   protected:
     // `parts` parts at y = 5 and `points` spawn points on the ground, 2 m apart.
     void Build(int parts, int points) {
-        std::string json = R"({"objects": [{"name": "Parts", "components": [{"type": "gen", "parts": [)";
+        std::string json =
+            R"({"objects": [{"name": "Parts", "components": [{"type": "gen", "parts": [)";
         for (int i = 0; i < parts; ++i) json += fmt::format(R"({}"Part {}")", i ? "," : "", i);
         json += R"(], "spawnPoint": [)";
         for (int i = 0; i < points; ++i) json += fmt::format(R"({}"Point {}")", i ? "," : "", i);
@@ -210,8 +213,9 @@ class Scatter : public GameFixture {
             json += fmt::format(R"({}{{"name": "Part {}", "position": [{}, 5, 0]}})", i ? "," : "",
                                 i, 100 + i);
         for (int i = 0; i < points; ++i)
-            json += fmt::format(R"(,{{"name": "Point {}", "position": [{}, 0, 0], "rotation": [0, 90, 0]}})",
-                                i, 2 * i);
+            json += fmt::format(
+                R"(,{{"name": "Point {}", "position": [{}, 0, 0], "rotation": [0, 90, 0]}})", i,
+                2 * i);
         WriteScene("scatter", json + "]}]}");
     }
     // The index of the point each part went to, -1 for a part left where it was.

@@ -86,15 +86,15 @@ class Notes : public GameFixture {
         Frames(2);
     }
     engine::GameObject& player() { return Object("/Player"); }
-    NotePage& note(int n) {
-        return *Object(fmt::format("/Note {}", n)).GetComponent<NotePage>();
-    }
+    NotePage& note(int n) { return *Object(fmt::format("/Note {}", n)).GetComponent<NotePage>(); }
     Pause& pause() { return *player().GetComponent<Pause>(); }
     bool Frozen() {
         return !player().GetComponent<engine::CharacterController>()->gameplayInputEnabled();
     }
     bool Blurred() {
-        return Object("/Player/Main Camera/WeaponCamera").GetComponent<engine::BlurEffect>()->enabled();
+        return Object("/Player/Main Camera/WeaponCamera")
+            .GetComponent<engine::BlurEffect>()
+            ->enabled();
     }
     double TimeScale() { return world().time().timeScale; }
     HUDManager& hud() { return *GlobalHUD::HUDManager(world()); }
@@ -113,7 +113,8 @@ TEST_F(Notes, EachNoteFreezesTheGameUnderItsPageAndGivesItBackWhenClosed) {
         EXPECT_FALSE(Object("/HUD/Crosshair").activeSelf());
         EXPECT_EQ(Object(fmt::format("/Page {}/Sheet/Text", n)).GetComponent<engine::Text>()->text,
                   Tr(world(), fmt::format("doctext{}", n)));
-        EXPECT_TRUE(Object(fmt::format("/Note {}", n)).GetComponent<engine::AudioSource>()->isPlaying());
+        EXPECT_TRUE(
+            Object(fmt::format("/Note {}", n)).GetComponent<engine::AudioSource>()->isPlaying());
         Seconds(1);
         EXPECT_EQ(TimeScale(), 0.0) << "the game stays frozen while the note is open";
 
@@ -276,7 +277,8 @@ TEST_F(Notes, AHandOverTheSceneLeftEmptyEndsOnlyItsOwnStep) {
     EXPECT_FALSE(Frozen());
     EXPECT_TRUE(Object("/Eyes canvas").activeSelf());
     ASSERT_FALSE(gameLines().empty());
-    EXPECT_EQ(gameLines().back(), "missing reference: Docs2 on /Note 2, field scr2 is empty; a step of PageOFF ended");
+    EXPECT_EQ(gameLines().back(),
+              "missing reference: Docs2 on /Note 2, field scr2 is empty; a step of PageOFF ended");
 }
 
 // A note held up in three scripts: Latin, Arabic (right to left, joined) and Chinese.

@@ -131,8 +131,9 @@ TEST_F(PaintingAndBook, TheBookIsOfferedOnceSwitchedOnAndSpeaksTwoSecondsAfterIt
     Seconds(0.2);
     const auto shown = Dialogs(from);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["text"], "I don't like this book. Its pages are warm, as if someone had been "
-                                "reading it a moment ago.");
+    EXPECT_EQ(shown[0]["text"],
+              "I don't like this book. Its pages are warm, as if someone had been "
+              "reading it a moment ago.");
     EXPECT_EQ(shown[0]["seconds"], 12.0);
 }
 
