@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputTypes.h"
 
@@ -346,6 +347,33 @@ void PlayRunner::AddBuiltins() {
                                                ? ""
                                                : "the time scale is " + std::to_string(scale));
                     }});
+    // The settings as the game applies them: the audio output's master volume and the look
+    // sensitivity of mouse, touch and gamepad.
+    AddExpectation("volume",
+                   {"expect volume VALUE", 1, 1,
+                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+                    [this](const ScriptLine& line) {
+                        double want;
+                        ParseNumber(line.args[1], want);
+                        const auto* audio = runtime_.world().GetSystem<engine::AudioSystem>();
+                        if (!audio) return Immediately("this run has no audio output");
+                        const double volume = audio->masterVolume();
+                        return Immediately(std::abs(volume - want) < 1e-4
+                                               ? ""
+                                               : "the master volume is " + std::to_string(volume));
+                    }});
+    AddExpectation(
+        "sensitivity",
+        {"expect sensitivity VALUE", 1, 1,
+         [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+         [this](const ScriptLine& line) {
+             double want;
+             ParseNumber(line.args[1], want);
+             const double sensitivity = runtime_.input().lookSensitivity();
+             return Immediately(std::abs(sensitivity - want) < 1e-4
+                                    ? ""
+                                    : "the look sensitivity is " + std::to_string(sensitivity));
+         }});
     AddExpectation("active", {"expect active PATH true|false", 2, 2,
                               [](const ScriptLine& l) -> std::string {
                                   return l.args[2] == "true" || l.args[2] == "false"

@@ -72,7 +72,7 @@ void AddPrism(nav::NavGeometry& out, const physics::Pose& pose, float radius, fl
 }  // namespace
 
 bool IsNavigationStatic(const Collider& c) {
-    return c.hasBody() && c.bodyKind() == physics::BodyKind::Static && c.navigationStatic;
+    return c.HasBody() && c.bodyKind() == physics::BodyKind::Static && c.navigationStatic;
 }
 
 void AppendColliderTriangles(const Collider& collider, nav::NavGeometry& out) {

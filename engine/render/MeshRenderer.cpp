@@ -20,7 +20,7 @@ gl::BoundingSphere LocalBounds(gl::PrimitiveShape shape) {
 }  // namespace
 
 bool MeshRenderer::Drawn() const {
-    if (!isActiveAndEnabled()) return false;
+    if (!IsActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && !f->enabled())
             return false;

@@ -59,7 +59,7 @@ void RenderScene::UpdateViews() {
     for (std::size_t i = 0; i < cameras_.size(); ++i) {
         View& view = views_[i];
         const Camera* camera = cameras_[i].get();
-        const bool active = camera && camera->isActiveAndEnabled();
+        const bool active = camera && camera->IsActiveAndEnabled();
         if (view.camera.get() != camera || view.active != active) changed = true;
         view.camera = cameras_[i];
         view.active = active;
@@ -115,7 +115,7 @@ void RenderScene::OnLateFrame(World&) {
     std::vector<Ref<Renderer>> renderers = renderers_;
     for (auto& ref : renderers) {
         Renderer* r = ref.get();
-        if (!r || !r->isActiveAndEnabled()) continue;
+        if (!r || !r->IsActiveAndEnabled()) continue;
         glm::vec3 center;
         float radius;
         const bool bounded = r->WorldBounds(center, radius);

@@ -15,7 +15,7 @@ class Renderer : public Component {
   public:
     // A sphere around what the renderer draws, in world space; false when it draws nothing.
     virtual bool WorldBounds(glm::vec3& center, float& radius) const = 0;
-    bool isVisible() const { return visible_; }
+    bool IsVisible() const { return visible_; }
 
   protected:
     void OnEnable() override;

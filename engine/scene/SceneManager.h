@@ -26,7 +26,7 @@ class SceneLoadOperation {
     const std::string& sceneName() const { return name_; }
     // 0 to 0.9 while reading and making objects; 1 once the scene has taken over.
     float progress() const { return progress_; }
-    bool isDone() const { return done_; }
+    bool IsDone() const { return done_; }
     bool failed() const { return failed_; }
     const std::vector<ContentError>& errors() const { return errors_; }
 

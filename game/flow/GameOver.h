@@ -1,9 +1,12 @@
 #pragma once
-// The end of a run caught by the ghost: the scream overlay and film noise, the death scene on the
-// scream camera and the death sound, then the game-over screen over a frozen game. The loss is
-// logged and the stopwatch stopped before anything waits. A second GameOff while the death scene
-// runs does nothing, so a loss is logged once whoever calls.
+// The end of a run caught by the ghost: the loss is logged and the stopwatch stopped at once, the
+// scream overlay fades in with film noise, the scream camera comes on, the death sound plays, the
+// game-over screen follows 3.7 s after the call, and one death-sound length later the game
+// freezes behind it until a scene is loaded. The screen's links count their clicks.
+//
+// Sections: fields; life; the death scene; the screen's controls.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -39,10 +42,18 @@ class GameOver : public engine::Component {
     engine::Ref<engine::Animator> animator{"animator"};
     engine::Ref<engine::AudioSource> aus{"aus"};
 
+    // Starts the death scene; once it has started, further calls do nothing, so the kill zone
+    // and the easter egg together cannot log two losses or play two deaths.
     void GameOff();
     engine::Sequence GameOffCor();
     void Vokrug();
     void MainMenu();
+    void OpenURL_VK();
+    void OpenURL_FB();
+    void OpenURL_INST();
+    void OpenURL_TIK_TOK();
+    void OpenURL_RATE();
+    void OpenURL_OtherGames();
 
     static void Register(engine::TypeRegistry& registry);
 
@@ -50,7 +61,11 @@ class GameOver : public engine::Component {
     void OnCreate() override;
 
   private:
-    engine::SequenceHandle running_;
+    // Opens the settings' link of that name, when it is set, and counts the click.
+    void OpenLink(std::string_view link, std::string_view value);
+    void LogClick(std::string_view value);
+
+    bool dead_ = false;
 };
 
 }  // namespace game

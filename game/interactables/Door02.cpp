@@ -31,11 +31,11 @@ std::string Door02::AbilityMessage() {
 }
 
 bool Door02::CanInteract(engine::GameObject&) {
-    return !audioSource->isPlaying() && enabled();
+    return !audioSource->IsPlaying() && enabled();
 }
 
 void Door02::Interact(engine::GameObject&) {
-    if (audioSource->isPlaying()) return;
+    if (audioSource->IsPlaying()) return;
     if (useTriggerMakeOut && !triggerMakeOut->One) {
         if (!triggerMakeOut->InTrigger) return;
         // The trigger's sequence belongs to this door, as the door starts it.
@@ -45,7 +45,7 @@ void Door02::Interact(engine::GameObject&) {
 }
 
 void Door02::OpenClose() {
-    if (audioSource->isPlaying()) return;
+    if (audioSource->IsPlaying()) return;
     const bool value = !animator->GetBool("Open");
     animator->SetBool("Open", value);
     Open = value;

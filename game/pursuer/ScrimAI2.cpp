@@ -78,7 +78,7 @@ void ScrimAI2::OnUpdate() {
     if (a) timerGameOver -= dt;
     if (timerGameOver <= 0.0f && !gameOver) StartSequence(GameOver());
     if (!scrim->activeInHierarchy()) return;
-    if (!aus->isPlaying() && !vidn) {
+    if (!aus->IsPlaying() && !vidn) {
         aus->SetClip(scrimSound);
         aus->Play();
         vidn = true;
@@ -139,7 +139,7 @@ engine::Sequence ScrimAI2::GameOver() {
     Services(world()).analytics().LogEvent(engine::services::Analytics::kLevelEnd, scene,
                                            "Game_Over_(" + elapsedTime->GetElapsedTime() + ")");
     buttonEyes->gameObject().SetActive(false);
-    if (!aus2->isPlaying()) {
+    if (!aus2->IsPlaying()) {
         aus2->SetClip(deadSound);
         aus2->Play();
     }

@@ -26,7 +26,7 @@ void Stuki::StartStuk() {
 engine::Sequence Stuki::Stuk() {
     co_await engine::Wait(1.0);
     if (bl) co_return;
-    if (!aus->isPlaying()) {
+    if (!aus->IsPlaying()) {
         aus->SetClip(clip);
         aus->Play();
     }
@@ -35,7 +35,7 @@ engine::Sequence Stuki::Stuk() {
 }
 
 void Stuki::Interact(engine::GameObject&) {
-    if (aus->isPlaying()) aus->Stop();
+    if (aus->IsPlaying()) aus->Stop();
     bl = true;
     // Each answer starts one more loop there; overlapping loops knock more often.
     if (useStuki) stuki->StartStuk();

@@ -1,8 +1,8 @@
 // Sections:
-//   1. Detour ownership      the mesh, its query object and the scratch buffers queries share
-//   2. Bake                  geometry checks, the grid of tiles and the Recast pipeline of one tile
-//   3. Bytes                 serialising the tiles and checking them before Detour reads them
-//   4. Queries               nearest point, straight paths, reachability
+//   Detour ownership         the mesh, its query object and the scratch buffers queries share
+//   Bake                     geometry checks, the grid of tiles and the Recast pipeline of one tile
+//   Bytes                    serialising the tiles and checking them before Detour reads them
+//   Queries                  nearest point, straight paths, reachability
 
 #include "engine/nav/backend/NavMesh.h"
 
@@ -31,8 +31,7 @@
 
 namespace engine::nav {
 
-// ---------------------------------------------------------------------------------------------
-// 1. Detour ownership
+// --- Detour ownership ----------------------------------------------------------------------------
 
 namespace {
 
@@ -99,8 +98,7 @@ std::unique_ptr<NavMesh> NavMesh::FromTiles(const dtNavMeshParams& layout,
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
 
-// ---------------------------------------------------------------------------------------------
-// 2. Bake
+// --- Bake ----------------------------------------------------------------------------------------
 
 namespace {
 
@@ -468,9 +466,8 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry, const BakeSe
     return FromTiles(layout, std::move(tiles));
 }
 
-// ---------------------------------------------------------------------------------------------
-// 3. Bytes
-//
+// --- Bytes // ------------------------------------------------------------------------------------
+
 // The tiles' layout (dtNavMeshParams), then each tile as its byte count and Detour's own bytes.
 
 namespace {
@@ -604,8 +601,7 @@ std::unique_ptr<NavMesh> NavMesh::Deserialize(std::span<const std::uint8_t> byte
     return FromTiles(header.layout, std::move(tiles));
 }
 
-// ---------------------------------------------------------------------------------------------
-// 4. Queries
+// --- Queries -------------------------------------------------------------------------------------
 
 std::optional<NavPoint> NavMesh::Locate(glm::vec3 point) const {
     dtPolyRef ref = 0;

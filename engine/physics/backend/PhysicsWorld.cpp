@@ -1,10 +1,10 @@
 // Sections:
-//   1. Conversions and shapes   glm to Bullet and back; checking and building shapes
-//   2. Storage                  body slots, the Bullet world, the query filters and callbacks,
+//   Conversions and shapes      glm to Bullet and back; checking and building shapes
+//   Storage                     body slots, the Bullet world, the query filters and callbacks,
 //                               the answers of the last queries
-//   3. Bodies                   create, remove, enable, pose, shape, layer, velocity, getters
-//   4. Step and triggers        dynamics, overlap bookkeeping, event order
-//   5. Queries                  ray casts, sweeps, contacts
+//   Bodies                      create, remove, enable, pose, shape, layer, velocity, getters
+//   Step and triggers           dynamics, overlap bookkeeping, event order
+//   Queries                     ray casts, sweeps, contacts
 
 #include "engine/physics/backend/PhysicsWorld.h"
 
@@ -25,8 +25,7 @@
 
 namespace engine::physics {
 
-// ---------------------------------------------------------------------------------------------
-// 1. Conversions and shapes
+// --- Conversions and shapes ----------------------------------------------------------------------
 
 namespace {
 
@@ -161,8 +160,7 @@ bool LayerInRange(int layer) {
 
 constexpr float kMinDirectionLength = 1e-6f;
 
-// ---------------------------------------------------------------------------------------------
-// 2. Storage
+// --- Storage -------------------------------------------------------------------------------------
 
 struct Occupant {
     std::uint64_t serial = 0;
@@ -494,8 +492,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-// ---------------------------------------------------------------------------------------------
-// 3. Bodies
+// --- Bodies --------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(const WorldSettings& settings)
     : settings_(settings), impl_(std::make_unique<Impl>()) {
@@ -753,8 +750,7 @@ glm::vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
     return ToGlm(btRigidBody::upcast(body->object.get())->getLinearVelocity());
 }
 
-// ---------------------------------------------------------------------------------------------
-// 4. Step and triggers
+// --- Step and triggers ---------------------------------------------------------------------------
 
 void PhysicsWorld::Step() {
     Impl& impl = *impl_;
@@ -815,8 +811,7 @@ void PhysicsWorld::Step() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// 5. Queries
+// --- Queries -------------------------------------------------------------------------------------
 
 std::optional<Hit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                          const QueryOptions& options) const {

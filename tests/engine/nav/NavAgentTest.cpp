@@ -186,7 +186,7 @@ TEST_P(NavAgentWalks, StoppedOrDisabledAgentStaysPutAndGoesOnAfterwards) {
         for (int k = 0; k < 100; ++k) agent.Update(kStep);
         EXPECT_EQ(agent.position(), held);
         EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));
-        EXPECT_TRUE(agent.hasDestination());
+        EXPECT_TRUE(agent.HasDestination());
         EXPECT_EQ(agent.destination(), destination);
 
         if (disable)

@@ -209,7 +209,7 @@ TEST(NavComponentsTest, AnAgentWalksToAFixedTargetAndItsKinematicColliderGoesWit
     EXPECT_TRUE(agent.SetDestination(TwoRoomsLevel::RoomBCentre()));
 
     stage.Frames(2);
-    EXPECT_TRUE(agent.hasPath());
+    EXPECT_TRUE(agent.HasPath());
     EXPECT_NEAR(agent.remainingDistance(), 14.0f, 0.5f);
     stage.Frames(stage.FramesFor(6));
     const glm::vec3 at = agent.transform().position();
@@ -234,14 +234,14 @@ TEST(NavComponentsTest, AnAgentStoppedSwitchedOffOrPlacedByTheStoryDoesAsItIsTol
     agent.isStopped = true;
     stage.Frames(stage.FramesFor(1));
     EXPECT_EQ(agent.transform().position().x, walked);
-    EXPECT_TRUE(agent.hasPath());
+    EXPECT_TRUE(agent.HasPath());
     agent.isStopped = false;
     stage.Frames(stage.FramesFor(0.5));
     EXPECT_GT(agent.transform().position().x, walked);
 
     // Switched off, it stays where it is and forgets where it was going.
     agent.SetEnabled(false);
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.HasPath());
     EXPECT_FALSE(agent.SetDestination(TwoRoomsLevel::RoomBCentre()));
     const glm::vec3 parked = agent.transform().position();
     stage.Frames(stage.FramesFor(1));
@@ -269,7 +269,7 @@ TEST(NavComponentsTest, AnAgentInASceneWithNothingToWalkOnTakesNoDestination) {
     stage.Frames(1);
     EXPECT_EQ(stage.navigation->mesh(), nullptr);
     EXPECT_FALSE(agent.SetDestination({1, 0, 0}));
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.HasPath());
 }
 
 // The ghost's look for doors: half a metre ahead of her chest, every physics step.

@@ -96,7 +96,7 @@ TEST_F(Visibility, OnlyAnEnabledCameraThatDrawsTheLayerAndReachesItSees) {
         c.hide(*camera_, box());
         Frame();
         EXPECT_EQ(Heard(), Calls{"invisible"});
-        EXPECT_FALSE(box().GetComponent<MeshRenderer>()->isVisible());
+        EXPECT_FALSE(box().GetComponent<MeshRenderer>()->IsVisible());
         c.show(*camera_, box());
         Frame();
         EXPECT_EQ(Heard(), Calls{"visible"});
@@ -221,8 +221,8 @@ TEST_F(Visibility, RenderersAfterAVisibilityCallAreJudgedByWhatItDidToTheCameras
     second.AddComponent<MeshRenderer>();
     auto* secondWatcher = second.AddComponent<Watcher>();
     Frame();
-    EXPECT_TRUE(first.GetComponent<MeshRenderer>()->isVisible());
-    EXPECT_FALSE(second.GetComponent<MeshRenderer>()->isVisible())
+    EXPECT_TRUE(first.GetComponent<MeshRenderer>()->IsVisible());
+    EXPECT_FALSE(second.GetComponent<MeshRenderer>()->IsVisible())
         << "the camera had turned away before the second renderer's turn";
     EXPECT_EQ(secondWatcher->calls, Calls{});
 }

@@ -104,7 +104,7 @@ TEST_F(AttackCycle, AttacksComeFiftyToSeventySecondsAfterTheStartAndAfterEachOne
         RunUntil([&] { return Attacking(); }, 80);
         ASSERT_TRUE(Attacking());
         intervals.push_back(Now() - from);
-        EXPECT_TRUE(screamer().GetComponent<engine::AudioSource>()->isPlaying())
+        EXPECT_TRUE(screamer().GetComponent<engine::AudioSource>()->IsPlaying())
             << "the scream starts in the frame she shows";
         EXPECT_FALSE(player().gameplayInputEnabled());
         EXPECT_TRUE(Object("/Scream overlay").activeSelf());
@@ -316,10 +316,9 @@ TEST_F(AttackCycle, APauseFreezesTheCountdownTheFadeTheEyelidsAndThePendingEnd) 
 }
 
 TEST_F(AttackCycle, APlayerWhoNeverClosesTheEyesLosesThreeSecondsInOnceAndForAll) {
-    StartCycle(5);
-    // Half a second short of 4 min 29 s played when the cycle starts; lost 8 s later.
-    Object("/Stopwatch").GetComponent<ElapsedTime>()->elapsedTime = 269.5f;
-    RunUntil([&] { return Attacking(); }, 10);
+    // She comes 4 min 34.5 s into the play, so the loss comes at 4 min 37.5 s.
+    StartCycle(274.5f);
+    RunUntil([&] { return Attacking(); }, 280);
     const double began = Now();
     RunUntil([&] { return cycle().gameOver; }, 4);
     EXPECT_NEAR(Now() - began, 3.0, 2 * kFrame);
@@ -330,7 +329,7 @@ TEST_F(AttackCycle, APlayerWhoNeverClosesTheEyesLosesThreeSecondsInOnceAndForAll
     EXPECT_EQ(losses[0]["value"], "Game_Over_(00:04:37)");
     EXPECT_FALSE(Object("/Stopwatch").GetComponent<ElapsedTime>()->allowElapsedTime);
     EXPECT_FALSE(Object("/Eyes/Eyes button").activeSelf()) << "hidden at once";
-    EXPECT_TRUE(Object("/Attacks").GetComponent<engine::AudioSource>()->isPlaying());
+    EXPECT_TRUE(Object("/Attacks").GetComponent<engine::AudioSource>()->IsPlaying());
     EXPECT_TRUE(screamer().GetComponent<engine::Animator>()->GetBool("PlayBool"));
 
     Seconds(1.6);

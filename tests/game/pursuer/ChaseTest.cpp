@@ -98,7 +98,7 @@ class Chase : public GameFixture {
 
 TEST_F(Chase, SheOpensAClosedDoorInFrontOfHerOnceAndNeverClosesIt) {
     Start(kPantryDoor, "/Target");
-    auto& door = *Object("/Door").GetComponent<Door02>();
+    auto& door = *Object("/Door/Hinge").GetComponent<Door02>();
     int openings = 0;
     bool open = false;
     glm::vec3 last = ghost().transform().position();
@@ -121,7 +121,7 @@ TEST_F(Chase, SheOpensAClosedDoorInFrontOfHerOnceAndNeverClosesIt) {
     EXPECT_EQ(openings, 1);
     Seconds(5);
     EXPECT_TRUE(door.Open) << "she leaves it open";
-    EXPECT_TRUE(Object("/Door").GetComponent<engine::Animator>()->GetBool("Open"));
+    EXPECT_TRUE(Object("/Door/Hinge").GetComponent<engine::Animator>()->GetBool("Open"));
 }
 
 TEST_F(Chase, DoorsSheMustNotTouchAreLeftAloneAndTheChaseGoesOn) {
@@ -131,7 +131,10 @@ TEST_F(Chase, DoorsSheMustNotTouchAreLeftAloneAndTheChaseGoesOn) {
     };
     const Case cases[] = {
         {"a pantry door without the Door tag",
-         R"({"prefab": "door02", "name": "Door", "tag": "Untagged", "position": [-0.5, 0, 0]})"},
+         R"({"name": "Door", "position": [-0.5, 0, 0], "components": [
+             {"type": "AudioSource", "playOnAwake": false}, {"type": "Animator", "controller": "door02"},
+             {"type": "Door02"},
+             {"type": "BoxCollider", "center": [0.5, 1.04, 0], "size": [0.98, 2.06, 0.06], "navigationStatic": false}]})"},
         {"a door-tagged panel that is no pantry door",
          R"({"name": "Door", "tag": "Door", "position": [0, 1.04, 0], "scale": [1, 2.06, 0.06],
              "components": [{"type": "BoxCollider", "navigationStatic": false}]})"},
@@ -141,7 +144,7 @@ TEST_F(Chase, DoorsSheMustNotTouchAreLeftAloneAndTheChaseGoesOn) {
         Start(c.door, "/Target");
         FollowUntilNear("/Target", 0.3f, 20);
         EXPECT_LE(Apart("/Target"), 0.3f);
-        if (auto* door = Object("/Door").GetComponent<Door02>()) {
+        if (auto* door = Object("/Door").GetComponentInChildren<Door02>()) {
             EXPECT_FALSE(door->Open);
         }
     }
@@ -161,7 +164,7 @@ TEST_F(Chase, TheKillZoneTakesThePlayerOnceAndNothingElse) {
     world().Destroy(crate);
 
     auto& rasp = *ghost().GetComponent<engine::AudioSource>();
-    EXPECT_TRUE(rasp.isPlaying()) << "heard as she comes";
+    EXPECT_TRUE(rasp.IsPlaying()) << "heard as she comes";
     FollowUntilNear("/Player", 0.5f, 20);
     Frames(3);
     EXPECT_TRUE(ghost().GetComponent<VorgathaMakeDead>()->da);
@@ -171,7 +174,7 @@ TEST_F(Chase, TheKillZoneTakesThePlayerOnceAndNothingElse) {
     EXPECT_EQ(losses[0]["param"], "chase");
     EXPECT_EQ(losses[0]["value"], "Game_Over_(00:00:00)");
     EXPECT_FALSE(ghost().GetComponent<engine::FigureRenderer>()->enabled()) << "her body is hidden";
-    EXPECT_FALSE(rasp.isPlaying());
+    EXPECT_FALSE(rasp.IsPlaying());
     EXPECT_TRUE(Object("/Scream camera").activeSelf()) << "the death scene plays on its camera";
     EXPECT_FALSE(player.gameplayInputEnabled());
 

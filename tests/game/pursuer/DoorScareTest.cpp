@@ -160,8 +160,8 @@ TEST_F(DoorScare, ReopeningTheDoorPlaysTheScareStepByStepAndOpensTheSecondNoteAt
     const double first = s.aud->Length(), second = s.aud2->Length();
     auto lids = [this] { return Object("/Eyelids/Top").transform().localScale().y; };
     const std::map<std::string, std::function<bool()>> watched = {
-        {"first sound", [&] { return sound.isPlaying() && sound.clip == s.aud; }},
-        {"second sound", [&] { return sound.isPlaying() && sound.clip == s.aud2; }},
+        {"first sound", [&] { return sound.IsPlaying() && sound.clip == s.aud; }},
+        {"second sound", [&] { return sound.IsPlaying() && sound.clip == s.aud2; }},
         {"she shows", [&] { return Object("/Screamer").activeSelf(); }},
         {"frozen", [&] { return !player().gameplayInputEnabled(); }},
         {"lids shut", [&] { return lids() > 2.29f; }},

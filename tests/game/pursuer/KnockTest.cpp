@@ -49,9 +49,9 @@ class Knocks : public GameFixture {
             Frames(1);
             for (std::size_t p = 0; p < paths.size(); ++p) {
                 const double t = sound(paths[p]).time();
-                if (sound(paths[p]).isPlaying() && (heard[p] < 0 || t < heard[p]))
+                if (sound(paths[p]).IsPlaying() && (heard[p] < 0 || t < heard[p]))
                     starts[p].push_back(world().time().time - from);
-                heard[p] = sound(paths[p]).isPlaying() ? t : -1;
+                heard[p] = sound(paths[p]).IsPlaying() ? t : -1;
             }
         }
         return starts;
@@ -82,9 +82,9 @@ TEST_F(Knocks, AnAnswerCutsTheKnockOffAndPassesTheKnockingOnOnlyWhenAskedTo) {
         stuki("/First").useStuki = passOn;
         stuki("/First").StartStuk();
         Knocking({"/First"}, 1.1);
-        ASSERT_TRUE(sound("/First").isPlaying());
+        ASSERT_TRUE(sound("/First").IsPlaying());
         stuki("/First").Interact(Object("/Player"));
-        EXPECT_FALSE(sound("/First").isPlaying()) << "cut off at once";
+        EXPECT_FALSE(sound("/First").IsPlaying()) << "cut off at once";
         EXPECT_TRUE(stuki("/First").CanInteract(Object("/Player"))) << "it can still be answered";
         const auto starts = Knocking({"/First", "/Second"}, 12);
         EXPECT_TRUE(starts[0].empty()) << "silent for good";
@@ -105,7 +105,7 @@ TEST_F(Knocks, TheCallSoundsThenStartsTheKnockingAndAsksWhereItComesFrom) {
         if (silenced) stuki("/First").Interact(Object("/Player"));
         const std::size_t from = world().events().Size();
         Object("/Call").GetComponent<MAKEYOURDial>()->StartMake();
-        EXPECT_TRUE(sound("/Call").isPlaying());
+        EXPECT_TRUE(sound("/Call").IsPlaying());
         const double called = world().time().time;
         const auto starts = Knocking({"/First"}, 6)[0];
         std::vector<nlohmann::ordered_json> shown;

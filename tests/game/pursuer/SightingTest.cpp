@@ -58,12 +58,12 @@ class Sighting : public GameFixture {
 TEST_F(Sighting, TheScreamComesOnceAndFiveSecondsLaterSheStandsAloneInTheLevel) {
     auto& scream = *Object("/Sighting").GetComponent<engine::AudioSource>();
     Stand(-2, false);
-    EXPECT_TRUE(scream.isPlaying());
+    EXPECT_TRUE(scream.IsPlaying());
     const double crossed = world().time().time;
     scream.Stop();
     Stand(-5, false);
     Stand(-2, false);
-    EXPECT_FALSE(scream.isPlaying()) << "crossing again does nothing";
+    EXPECT_FALSE(scream.IsPlaying()) << "crossing again does nothing";
     Seconds(4.8 - 4 * kFrame);
     EXPECT_FALSE(Object("/Sighting/Anchor/Vorgatha").activeSelf());
     Seconds(0.3);
