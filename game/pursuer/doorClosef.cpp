@@ -6,6 +6,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/hud/GlobalHUD.h"
 #include "game/hud/HUDManager.h"
+#include "game/interactables/Docs2.h"
 #include "game/interactables/Doors.h"
 
 namespace game {
@@ -136,7 +137,7 @@ engine::Sequence doorClosef::Scrimer() {
     dc2->SetActive(true);
     co_await engine::Wait(10.0);
 
-    world().SendMessage(*doc, "PageON");
+    doc->PageON();
     world().Destroy(gameObject());
 }
 

@@ -24,6 +24,7 @@ class TypeRegistry;
 
 namespace game {
 
+class Docs2;
 class Doors;
 
 class doorClosef : public engine::Component {
@@ -38,8 +39,7 @@ class doorClosef : public engine::Component {
     engine::AssetRef<engine::AudioClip> aud{"aud"};
     engine::AssetRef<engine::AudioClip> aud2{"aud2"};
     engine::Ref<engine::GameObject> dc2{"dc2"};
-    // The second note's object: it is opened by sending it "PageON".
-    engine::Ref<engine::GameObject> doc{"doc"};
+    engine::Ref<Docs2> doc{"doc"};
     engine::Ref<engine::GameObject> canvasEyesDemo{"canvasEyesDemo"};
     std::vector<engine::Ref<engine::GameObject>> disableOnScrim;
     engine::Ref<engine::GameObject> buttonInteract{"buttonInteract"};
