@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/ConsentPrompt.h"
 #include "game/ads/InterstitialAds.h"
 #include "game/ads/PersonalizedAds.h"
 #include "game/ambience/MiganieSveta.h"
@@ -11,6 +12,7 @@
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
+#include "game/flow/Menu.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
@@ -28,6 +30,8 @@
 #include "game/localization/SetTranslate.h"
 #include "game/pursuer/ScrimAI.h"
 #include "game/story/TriggerMakeOut.h"
+#include "game/viewer/MouseOrbit.h"
+#include "game/viewer/ViewerUnlock.h"
 
 namespace game {
 
@@ -54,6 +58,7 @@ void RegisterGameTypes() {
     StartScene::Register(r);
     oFps::Register(r);
     startEp2::Register(r);
+    Menu::Register(r);
     // Localization
     Lang::Register(r);
     SetTranslate::Register(r);
@@ -68,6 +73,10 @@ void RegisterGameTypes() {
     // Adverts
     InterstitialAds::Register(r);
     PersonalizedAds::Register(r);
+    ConsentPrompt::Register(r);
+    // Orbit viewer
+    MouseOrbit::Register(r);
+    ViewerUnlock::Register(r);
 }
 
 }  // namespace game
