@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
+#include "engine/player/CharacterController.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GraphicsDevice.h"
+#include "engine/services/FramePacer.h"
 
 namespace app {
 
@@ -37,6 +40,13 @@ bool LoadFirstScene(Runtime& runtime, const Options& options) {
     return false;
 }
 
+// Whether a first-person player can look around now: then the mouse is the look. In a menu, under
+// a note or an intro, the player needs the pointer instead.
+bool PlayerLooks(engine::World& world) {
+    auto* player = world.FindFirst<engine::CharacterController>();
+    return player && player->isActiveAndEnabled() && player->gameplayInputEnabled();
+}
+
 }  // namespace
 
 int RunScreenshot(Runtime& runtime, const Options& options) {
@@ -55,11 +65,24 @@ int RunWindow(Runtime& runtime, const Options& options) {
     engine::gl::GraphicsDevice& device = *runtime.device();
     if (!LoadFirstScene(runtime, options)) return 1;
 
-    // The mouse is the player's look while the window has it; Escape gives it back to the desktop
-    // (and pauses, in an episode), a click takes it again.
-    SDL_SetRelativeMouseMode(SDL_TRUE);
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto start = Clock::now();
+    auto sinceStart = [start] {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The frame rate the game asks for (oFps), by vsync where the display fits it, else by
+    // sleeping.
+    engine::services::FramePacer pacer(
+        [&device](int interval) { return device.SetSwapInterval(interval); }, sinceStart,
+        [](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        });
+    int refreshRate = device.DisplayRefreshRate();
+
+    // The mouse is the player's look while the player can look; Escape gives it back to the
+    // desktop (and pauses, in an episode), a click takes it again.
+    bool released = false;
+    double last = sinceStart();
     bool running = true;
     while (running) {
         SDL_Event event;
@@ -67,18 +90,23 @@ int RunWindow(Runtime& runtime, const Options& options) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11)
                 device.SetFullscreen(!device.fullscreen());
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-                SDL_SetRelativeMouseMode(SDL_FALSE);
-            if (event.type == SDL_MOUSEBUTTONDOWN && !SDL_GetRelativeMouseMode())
-                SDL_SetRelativeMouseMode(SDL_TRUE);
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) released = true;
+            if (event.type == SDL_MOUSEBUTTONDOWN) released = false;
+            if (event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                refreshRate = device.DisplayRefreshRate();
             if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
         }
         if (runtime.services().application().QuitRequested()) running = false;
-        const auto now = Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
+        const double now = sinceStart();
+        runtime.Frame(now - last, [&] { render->DrawToWindow(); });
         last = now;
-        runtime.Frame(seconds, [&] { render->DrawToWindow(); });
+        const bool look = !released && PlayerLooks(runtime.world());
+        if (look != static_cast<bool>(SDL_GetRelativeMouseMode()))
+            SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
         device.Present();
+        pacer.SetTarget(runtime.services().application().TargetFrameRate(), refreshRate);
+        pacer.FramePresented();
     }
     return 0;
 }

@@ -84,11 +84,13 @@ void MouseOrbit::OnLateUpdate() {
 glm::vec2 MouseOrbit::PointerDrag() {
     const auto& input = RequireSystem<engine::InputSystem>();
     glm::vec2 drag(0.0f);
+    // The frame a press begins, the motion seen may have come before it.
     if (input.WasMouseButtonPressed(engine::MouseButton::Left)) {
         pressed_ = true;
         pressPosition_ = input.mousePosition();
+    } else if (pressed_) {
+        drag += input.mouseDelta();
     }
-    if (pressed_) drag += input.mouseDelta();
     if (pressed_ && input.WasMouseButtonReleased(engine::MouseButton::Left)) {
         pressed_ = false;
         if (glm::distance(input.mousePosition(), pressPosition_) <= clickTolerance)
