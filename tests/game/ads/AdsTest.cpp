@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 
 #include "GameFixture.h"
+#include "engine/services/AdvertisingId.h"
 #include "game/ads/InterstitialAds.h"
 #include "game/ads/PersonalizedAds.h"
 
@@ -40,7 +42,12 @@ TEST_F(Adverts, ConsentDecidesWhetherTheNextRequestIsPersonalised) {
 
     Object("/Ads").GetComponent<PersonalizedAds>()->Agree();
     Frames(1);
-    EXPECT_NE(gameLines().back().find("advertisingId "), std::string::npos);
+    // The id follows a person from app to app: the line shows only enough to tell two apart.
+    std::string id;
+    std::ifstream(root_ / "data" / engine::services::AdvertisingId::kFileName) >> id;
+    ASSERT_TRUE(engine::services::IsAdvertisingId(id)) << id;
+    EXPECT_EQ(gameLines().back(), "advertisingId " + engine::services::ShortenedId(id) + " False ");
+    EXPECT_EQ(gameLines().back().find(id), std::string::npos);
     Load("s");
     Frames(1);
     EXPECT_TRUE(Requests()[2].empty());
