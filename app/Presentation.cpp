@@ -29,6 +29,12 @@ engine::RenderSystem* OpenDisplay(Runtime& runtime, const Options& options, bool
     return runtime.OpenDisplay(settings);
 }
 
+// The player walks and looks, and the game runs.
+bool Playing(engine::World& world) {
+    const auto* player = world.FindFirst<engine::CharacterController>();
+    return player && player->gameplayInputEnabled() && world.time().timeScale > 0.0;
+}
+
 bool LoadFirstScene(Runtime& runtime, const Options& options) {
     const std::string scene = options.scene.empty() ? "menu" : options.scene;
     if (runtime.scenes().LoadNow(scene)) return true;
@@ -38,13 +44,6 @@ bool LoadFirstScene(Runtime& runtime, const Options& options) {
         "every problem\n",
         scene.c_str());
     return false;
-}
-
-// Whether a first-person player can look around now: then the mouse is the look. In a menu, under
-// a note or an intro, the player needs the pointer instead.
-bool PlayerLooks(engine::World& world) {
-    auto* player = world.FindFirst<engine::CharacterController>();
-    return player && player->isActiveAndEnabled() && player->gameplayInputEnabled();
 }
 
 }  // namespace
@@ -65,6 +64,10 @@ int RunWindow(Runtime& runtime, const Options& options) {
     engine::gl::GraphicsDevice& device = *runtime.device();
     if (!LoadFirstScene(runtime, options)) return 1;
 
+    // The mouse is the player's look while the game is being played. Whatever stops it (the
+    // intro, a note, the pause menu, a death, an end screen, a scene with no player) hands the
+    // pointer back, so its buttons can be pressed, and play takes it again. Escape gives it back
+    // to the desktop at any time (and pauses, in an episode); a click in play takes it again.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto sinceStart = [start] {
@@ -78,32 +81,32 @@ int RunWindow(Runtime& runtime, const Options& options) {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         });
     int refreshRate = device.DisplayRefreshRate();
-
-    // The mouse is the player's look while the player can look; Escape gives it back to the
-    // desktop (and pauses, in an episode), a click takes it again.
-    bool released = false;
     double last = sinceStart();
     bool running = true;
+    bool wasPlaying = false;
+    bool released = false;
     while (running) {
+        const bool playing = Playing(runtime.world());
+        if (playing && !wasPlaying) released = false;
+        wasPlaying = playing;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11)
                 device.SetFullscreen(!device.fullscreen());
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) released = true;
-            if (event.type == SDL_MOUSEBUTTONDOWN) released = false;
+            if (event.type == SDL_MOUSEBUTTONDOWN && playing) released = false;
             if (event.type == SDL_WINDOWEVENT &&
                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 refreshRate = device.DisplayRefreshRate();
             if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
         }
+        const SDL_bool capture = playing && !released ? SDL_TRUE : SDL_FALSE;
+        if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
         const double now = sinceStart();
         runtime.Frame(now - last, [&] { render->DrawToWindow(); });
         last = now;
-        const bool look = !released && PlayerLooks(runtime.world());
-        if (look != static_cast<bool>(SDL_GetRelativeMouseMode()))
-            SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
         device.Present();
         pacer.SetTarget(runtime.services().application().TargetFrameRate(), refreshRate);
         pacer.FramePresented();

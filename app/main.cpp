@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     config.soundsDir = app::FindSoundsDir(exe);
+    config.navmeshDir = app::FindNavmeshDir(exe);
     config.dataDir = engine::services::ResolveDataFolder(options.dataDir);
     if (config.dataDir.empty() || !engine::services::CreateDataFolder(config.dataDir)) {
         std::fprintf(

@@ -12,19 +12,35 @@
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
+#include "game/flow/GameOver.h"
 #include "game/flow/Menu.h"
+#include "game/flow/Pause.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
 #include "game/hud/HUDManager.h"
 #include "game/hud/ShineEffectUI.h"
 #include "game/hud/miganie.h"
+#include "game/interactables/Docs.h"
+#include "game/interactables/Docs2.h"
+#include "game/interactables/Docs3.h"
+#include "game/interactables/Docs4.h"
+#include "game/interactables/Docs5.h"
 #include "game/interactables/Door02.h"
 #include "game/interactables/DoorSound.h"
 #include "game/interactables/Doors.h"
 #include "game/interactables/FenceDoorOpen.h"
+#include "game/interactables/IntPart.h"
 #include "game/interactables/ItemInfo.h"
+#include "game/interactables/Kartina.h"
+#include "game/interactables/KeyEnd.h"
+#include "game/interactables/KeyPickup.h"
+#include "game/interactables/NotePage.h"
 #include "game/interactables/OpenChest.h"
+#include "game/interactables/PickupParts.h"
+#include "game/interactables/TakeBook.h"
+#include "game/interactables/gen.h"
+#include "game/interactables/kartinaScrim.h"
 #include "game/interactables/noOpen.h"
 #include "game/localization/Lang.h"
 #include "game/localization/SetTranslate.h"
@@ -49,6 +65,23 @@ void RegisterGameTypes() {
     noOpen::Register(r);
     DoorSound::Register(r);
     OpenChest::Register(r);
+    // Keys and parts
+    KeyPickup::Register(r);
+    KeyEnd::Register(r);
+    PickupParts::Register(r);
+    IntPart::Register(r);
+    gen::Register(r);
+    // Notes
+    NotePage::Register(r);
+    Docs::Register(r);
+    Docs2::Register(r);
+    Docs3::Register(r);
+    Docs4::Register(r);
+    Docs5::Register(r);
+    // Painting and book
+    Kartina::Register(r);
+    kartinaScrim::Register(r);
+    TakeBook::Register(r);
     // Pursuer
     ScrimAI::Register(r);
     // Story
@@ -58,6 +91,8 @@ void RegisterGameTypes() {
     StartScene::Register(r);
     oFps::Register(r);
     startEp2::Register(r);
+    Pause::Register(r);
+    GameOver::Register(r);
     Menu::Register(r);
     // Localization
     Lang::Register(r);

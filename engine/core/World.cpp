@@ -19,7 +19,7 @@ World::~World() {
     systems_.clear();
 }
 
-// --- Objects and activation -------------------------------------------------------------------
+// --- Objects and activation ----------------------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
@@ -325,7 +325,7 @@ void World::DestroyNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-// --- Lookup -----------------------------------------------------------------------------------
+// --- Lookup --------------------------------------------------------------------------------------
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
@@ -350,7 +350,7 @@ GameObject* World::FindPath(std::string_view path) const {
     return nullptr;
 }
 
-// --- Messages ---------------------------------------------------------------------------------
+// --- Messages ------------------------------------------------------------------------------------
 
 bool World::SendMessage(GameObject& target, std::string_view operation) {
     if (!target.activeInHierarchy()) return false;
@@ -370,7 +370,7 @@ bool World::SendMessage(GameObject& target, std::string_view operation) {
     return received;
 }
 
-// --- Time and the frame -----------------------------------------------------------------------
+// --- Time and the frame --------------------------------------------------------------------------
 
 void World::SetTimeScale(double scale) {
     if (scale < 0) scale = 0;
@@ -474,7 +474,7 @@ void World::EndFrame() {
     CompactLists();
 }
 
-// --- Reporting --------------------------------------------------------------------------------
+// --- Reporting -----------------------------------------------------------------------------------
 
 void World::ReportException(const Object* object, const char* step, std::exception_ptr error) {
     std::string where = "engine";

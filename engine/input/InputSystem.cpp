@@ -31,7 +31,7 @@ glm::vec2 ClampLength(glm::vec2 v) {
 // no canvas that is switched on.
 std::optional<std::pair<Rect, float>> Area(const TouchControl& control, glm::vec2 screen) {
     const ObjectPlacement p = PlaceObject(control.gameObject(), screen);
-    if (!p.canvas || !p.canvas->isActiveAndEnabled()) return std::nullopt;
+    if (!p.canvas || !p.canvas->IsActiveAndEnabled()) return std::nullopt;
     return std::pair(p.screen(), p.canvas->ScaleFor(screen));
 }
 
@@ -45,7 +45,7 @@ glm::vec2 InputSystem::ScreenSize(const UiSystem* ui) const {
     return ui ? glm::vec2(ui->screenSize()) : screen_;
 }
 
-// --- Touch controls ---------------------------------------------------------------------------
+// --- Touch controls ------------------------------------------------------------------------------
 
 void InputSystem::AddTouchControl(TouchControl& control) {
     controls_.emplace_back(&control);
@@ -62,13 +62,13 @@ void InputSystem::RemoveTouchControl(TouchControl& control) {
 TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TouchControl* c = it->get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled()) continue;
         if (const auto area = Area(*c, screen); area && area->first.Contains(pixel)) return c;
     }
     return nullptr;
 }
 
-// --- Events -----------------------------------------------------------------------------------
+// --- Events --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -220,7 +220,7 @@ void InputSystem::Apply(const TouchEvent& e, UiSystem* ui) {
     }
 }
 
-// --- The frame --------------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 void InputSystem::UpdateTouchControls(glm::vec2 screen) {
     for (const Ref<TouchControl>& ref : controls_) {

@@ -67,7 +67,7 @@ class InputSystem : public System {
     bool IsHeld(InputAction action) const { return actionHeld_[Index(action)]; }
     bool WasPressed(InputAction action) const { return actionPressed_[Index(action)]; }
 
-    // --- Devices -------------------------------------------------------------------------------
+    // --- Devices ---------------------------------------------------------------------------------
     bool IsKeyHeld(Key key) const { return keysHeld_[Index(key)]; }
     bool WasKeyPressed(Key key) const { return keysPressed_[Index(key)]; }
     bool WasKeyReleased(Key key) const { return keysReleased_[Index(key)]; }

@@ -2,6 +2,8 @@
 // Draws one primitive mesh with a material at its object's transform (the primitives fill the
 // unit cube, so the object's scale is its size in metres).
 
+#include <cstdint>
+
 #include "engine/core/Asset.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +21,13 @@ class MeshRenderer : public Renderer {
     bool WorldBounds(glm::vec3& center, float& radius) const override;
     // Whether it is drawn this frame: enabled, on an active object, and no figure above it hidden.
     bool Drawn() const;
+
+  private:
+    // The bounds are asked for every frame and change only with the transform or the mesh.
+    mutable bool boundsValid_ = false;
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable gl::PrimitiveShape boundsMesh_ = gl::PrimitiveShape::Box;
+    mutable gl::BoundingSphere bounds_;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ void RenderSystem::OnLateFrame(World& world) {
     if (!scene) return;
     const float dt = static_cast<float>(world.time().deltaTime);
     for (const auto& ref : scene->particleSystems())
-        if (ParticleSystem* p = ref.get(); p && p->isActiveAndEnabled()) p->Simulate(dt);
+        if (ParticleSystem* p = ref.get(); p && p->IsActiveAndEnabled()) p->Simulate(dt);
 }
 
 gl::MaterialHandle RenderSystem::HandleFor(const Material* material) {
@@ -66,7 +66,7 @@ void RenderSystem::Build(int width, int height) {
     if (scene) {
         scene->SetScreenSize(width, height);
         for (const auto& ref : scene->cameras())
-            if (const Camera* c = ref.get(); c && c->isActiveAndEnabled())
+            if (const Camera* c = ref.get(); c && c->IsActiveAndEnabled())
                 frame_.cameras.push_back(c->ToRenderer());
 
         // Materials are refreshed once a frame, so a change made by the game shows everywhere.
@@ -81,11 +81,11 @@ void RenderSystem::Build(int width, int height) {
                                     r->transform().localToWorld(), r->gameObject().layer()});
         }
         for (const auto& ref : scene->lights())
-            if (const Light* l = ref.get(); l && l->isActiveAndEnabled())
+            if (const Light* l = ref.get(); l && l->IsActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());
         for (const auto& ref : scene->particleSystems()) {
             ParticleSystem* p = ref.get();
-            if (!p || !p->isActiveAndEnabled()) continue;
+            if (!p || !p->IsActiveAndEnabled()) continue;
             // A system first drawn before any frame has moved it (a screenshot right after the
             // display opened) is brought up to speed here; later this moves nothing.
             p->Simulate(0.0f);
@@ -94,7 +94,7 @@ void RenderSystem::Build(int width, int height) {
             p->Fill(frame_.particles.back());
         }
         for (const auto& ref : scene->effects())
-            if (const ScreenEffect* e = ref.get(); e && e->isActiveAndEnabled())
+            if (const ScreenEffect* e = ref.get(); e && e->IsActiveAndEnabled())
                 e->Apply(frame_.effects, world_.time().unscaledTime);
     }
     if (const RenderSettings* settings = world_.FindFirst<RenderSettings>())

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FrameRateCounter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -96,6 +97,8 @@ void RegisterUiTypes() {
         .Field("graphic", &Toggle::graphic)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Op("SetIsOn", &Toggle::SetIsOn);
+    registry.Class<FrameRateCounter>("FrameRateCounter")
+        .Field("interval", &FrameRateCounter::interval);
     registry.Class<ActiveSwitch>("ActiveSwitch").Op("SetActive", &ActiveSwitch::SetActive);
 }
 
