@@ -30,7 +30,8 @@ void Menu::Register(engine::TypeRegistry& r) {
         .Op("OpenURLOtherGames", &Menu::OpenURLOtherGames)
         .Op("OpenURLQuorvane", &Menu::OpenURLQuorvane)
         .Op("OpenURLPrivacyPolicy", &Menu::OpenURLPrivacyPolicy)
-        .Op("Exit", &Menu::Exit);
+        .Op("Exit", &Menu::Exit)
+        .UsesTerm("loading");
 }
 
 std::optional<bool> Menu::EpisodeOneFinished(const engine::services::SavedValues& saved) {

@@ -120,11 +120,11 @@ TEST_F(Flicker, DarkForAFifthToThreeFifthsOfASecondLitForHalfToTwoSecondsWithACr
             phases.push_back({dark, 0});
             if (dark) {
                 // Each failure starts a crackle from its beginning; the light coming back cuts it.
-                ASSERT_TRUE(crackle().isPlaying()) << "frame " << frame;
+                ASSERT_TRUE(crackle().IsPlaying()) << "frame " << frame;
                 EXPECT_LT(crackle().time(), 0.02);
                 clipsHeard.insert(crackle().clip->name());
             } else {
-                EXPECT_FALSE(crackle().isPlaying()) << "frame " << frame;
+                EXPECT_FALSE(crackle().IsPlaying()) << "frame " << frame;
             }
         }
         ++phases.back().frames;

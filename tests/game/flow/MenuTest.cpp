@@ -153,7 +153,7 @@ TEST_F(MenuTest, TheFadeStartsAgainFromBlackAndRunsWhileThePauseHoldsTheGame) {
     const float halfway = Alpha();
     EXPECT_GT(halfway, 0.0f);
     EXPECT_LT(halfway, 1.0f);
-    EXPECT_FALSE(sound->isPlaying()) << "PanelBlack is silent";
+    EXPECT_FALSE(sound->IsPlaying()) << "PanelBlack is silent";
 
     menu().PanelBlack();
     EXPECT_EQ(Alpha(), 1.0f) << "pressed again mid-fade, it is black at once";
@@ -162,13 +162,13 @@ TEST_F(MenuTest, TheFadeStartsAgainFromBlackAndRunsWhileThePauseHoldsTheGame) {
 
     world().SetTimeScale(0);
     menu().StartPanelBlack();
-    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(sound->IsPlaying());
     Seconds(0.6);
     EXPECT_EQ(Alpha(), 0.0f) << "the fade runs on real time";
 
     sound->Stop();
     menu().StartOnlySound();
-    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(sound->IsPlaying());
     EXPECT_EQ(Alpha(), 0.0f);
 }
 
