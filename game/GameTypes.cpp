@@ -14,10 +14,12 @@
 #include "game/flow/ElapsedTime.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/Menu.h"
+#include "game/flow/Options.h"
 #include "game/flow/Pause.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
+#include "game/hud/Captions.h"
 #include "game/hud/HUDManager.h"
 #include "game/hud/ShineEffectUI.h"
 #include "game/hud/miganie.h"
@@ -65,6 +67,7 @@ void RegisterGameTypes() {
     auto& r = engine::TypeRegistry::Get();
     // HUD
     HUDManager::Register(r);
+    Captions::Register(r);
     miganie::Register(r);
     ShineEffectUI::Register(r);
     // Interactables
@@ -112,6 +115,7 @@ void RegisterGameTypes() {
     oFps::Register(r);
     startEp2::Register(r);
     Pause::Register(r);
+    Options::Register(r);
     GameOver::Register(r);
     Menu::Register(r);
     // Localization

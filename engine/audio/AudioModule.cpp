@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/FrameClockedAudio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Log.h"
@@ -88,7 +89,11 @@ void RegisterAudioTypes() {
 std::unique_ptr<AudioBackend> OpenAudioOutput(AudioOutput output, const std::string& deviceName) {
     if (output == AudioOutput::Null) return std::make_unique<NullAudioBackend>();
     std::string error;
-    if (auto backend = OpenAlBackend::Open(deviceName, error)) return backend;
+    if (auto backend = OpenAlBackend::Open(deviceName, error)) {
+        if (output == AudioOutput::OpenAl) return backend;
+        return std::make_unique<FrameClockedAudio>(std::move(backend),
+                                                   std::make_unique<NullAudioBackend>());
+    }
     LogWarning("{}; the game plays on without sound", error);
     return std::make_unique<NullAudioBackend>();
 }

@@ -21,7 +21,9 @@ namespace engine {
 class AssetLibrary;
 class World;
 
-enum class AudioOutput { Null, OpenAl };
+// OpenAlOnFrameClock sounds through OpenAL while the game reads what plays from the null
+// backend, which keeps time by the frames (FrameClockedAudio.h): for recordings.
+enum class AudioOutput { Null, OpenAl, OpenAlOnFrameClock };
 
 // AudioSource and AudioListener, their fields and operations. Safe to call more than once.
 void RegisterAudioTypes();

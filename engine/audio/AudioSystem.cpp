@@ -44,10 +44,12 @@ void AudioSystem::Play(AudioSource& source) {
     }
     const AudioBackend::Voice voice = source.voice_;
     backend_->Configure(voice, SettingsOf(source));
-    if (backend_->State(voice) == VoiceState::Paused)
+    if (backend_->State(voice) == VoiceState::Paused) {
         backend_->Resume(voice);
-    else
-        backend_->Play(voice, source.clip.shared());
+        return;
+    }
+    backend_->Play(voice, source.clip.shared());
+    if (startObserver_) startObserver_(source);
 }
 
 void AudioSystem::Release(AudioSource& source) {

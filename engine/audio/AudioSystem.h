@@ -4,6 +4,7 @@
 // and the backend catches up with the frame's real time. A source whose component is gone has its
 // voice stopped and freed.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,12 @@ class AudioSystem : public System {
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
 
+    // Told each time a source starts its clip from the beginning (not when it resumes from a
+    // pause): what the captions of sounds listen to. One observer; setting another replaces it,
+    // an empty one removes it.
+    using StartObserver = std::function<void(const AudioSource&)>;
+    void SetStartObserver(StartObserver observer) { startObserver_ = std::move(observer); }
+
     void OnLateFrame(World& world) override;
 
   private:
@@ -46,6 +53,7 @@ class AudioSystem : public System {
 
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;
+    StartObserver startObserver_;
     std::vector<Entry> entries_;
     // Enabled listeners, oldest first.
     std::vector<Ref<AudioListener>> listeners_;

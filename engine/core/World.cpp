@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -428,6 +429,24 @@ void World::CompactLists() {
     compact(physicsList_, &Component::physicsSlot_);
 }
 
+template <class F>
+void World::Timed(std::string_view name, F&& part) {
+    if (!profiling_) {
+        part();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    part();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto it = std::find_if(slices_.begin(), slices_.end(),
+                           [&](const FrameSlice& s) { return s.name == name; });
+    if (it == slices_.end())
+        slices_.push_back({std::string(name), seconds});
+    else
+        it->seconds += seconds;
+}
+
 void World::Step(double realDelta) {
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDelta;
@@ -435,9 +454,15 @@ void World::Step(double realDelta) {
     const double delta = std::min(realDelta, maxDeltaTime_) * time_.timeScale;
     time_.deltaTime = delta;
     time_.time += delta;
+    slices_.clear();
+    auto systemsDo = [this](void (System::*phase)(World&)) {
+        for (auto& system : systems_)
+            Timed(profiling_ ? TypeNameOf(typeid(*system)) : std::string(),
+                  [&] { ((*system).*phase)(*this); });
+    };
 
-    for (auto& system : systems_) system->OnFrameStart(*this);
-    RunStarts();
+    systemsDo(&System::OnFrameStart);
+    Timed("starts", [&] { RunStarts(); });
 
     // A frame runs as many fixed steps as the game time it covers holds; a long stall is dropped
     // rather than played out as a burst.
@@ -449,23 +474,26 @@ void World::Step(double realDelta) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        Dispatch<&Component::OnPhysicsStep>(physicsList_, "OnPhysicsStep");
-        for (auto& system : systems_) system->OnFixedStep(*this);
+        Timed("physics steps",
+              [&] { Dispatch<&Component::OnPhysicsStep>(physicsList_, "OnPhysicsStep"); });
+        systemsDo(&System::OnFixedStep);
         time_.inFixedStep = false;
         time_.deltaTime = delta;
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) physicsAccumulator_ = 0.0;
 
-    RunStarts();
-    Dispatch<&Component::OnUpdate>(updateList_, "OnUpdate");
-    for (auto& system : systems_) system->OnAfterUpdate(*this);
-    scheduler_.Run();
-    sequences_.ResumeFrame();
-    tweens_.Update(delta, realDelta);
-    Dispatch<&Component::OnLateUpdate>(lateUpdateList_, "OnLateUpdate");
-    for (auto& system : systems_) system->OnLateFrame(*this);
-    FlushDestroyed();
+    Timed("starts", [&] { RunStarts(); });
+    Timed("updates", [&] { Dispatch<&Component::OnUpdate>(updateList_, "OnUpdate"); });
+    systemsDo(&System::OnAfterUpdate);
+    Timed("scheduled calls", [&] { scheduler_.Run(); });
+    Timed("sequences", [&] { sequences_.ResumeFrame(); });
+    Timed("tweens", [&] { tweens_.Update(delta, realDelta); });
+    Timed("late updates",
+          [&] { Dispatch<&Component::OnLateUpdate>(lateUpdateList_, "OnLateUpdate"); });
+    systemsDo(&System::OnLateFrame);
+    Timed("destruction", [&] { FlushDestroyed(); });
+    if (profiling_) profile_ = slices_;
 }
 
 void World::EndFrame() {

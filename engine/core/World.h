@@ -108,6 +108,17 @@ class World {
     // After the frame was drawn: end-of-frame sequences and the systems' frame end.
     void EndFrame();
 
+    // Where the last frame's time went, by system and by phase of the components' calls, in
+    // seconds of the wall clock; measured only while profiling is on (the maintainers' overlay).
+    // Nothing the game does reads it.
+    struct FrameSlice {
+        std::string name;
+        double seconds = 0.0;
+    };
+    void SetProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
+    const std::vector<FrameSlice>& frameProfile() const { return profile_; }
+
     SequenceRunner& sequences() { return sequences_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenService& tweens() { return tweens_; }
@@ -199,6 +210,9 @@ class World {
     Time time_;
     double maxDeltaTime_ = 1.0 / 3.0;
     double physicsAccumulator_ = 0.0;
+    bool profiling_ = false;
+    std::vector<FrameSlice> profile_;
+    std::vector<FrameSlice> slices_;
     Random random_;
     EventLog events_;
     SequenceRunner sequences_;
@@ -214,6 +228,10 @@ class World {
     std::size_t listHoles_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+
+    // Runs `part` and, while profiling, adds its wall time to the slice called `name`.
+    template <class F>
+    void Timed(std::string_view name, F&& part);
 
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemsByType_;

@@ -34,6 +34,8 @@ struct InputBindings {
     float mouseDegreesPerPixel = 0.1f;
     float stickDegreesPerSecond = 150.0f;
     float touchDegreesPerPixel = 0.25f;
+    // Pushing the mouse or a stick away looks down instead of up, for every look device.
+    bool invertLookY = false;
     // Sticks read nothing within this distance of their centre, and the rest scaled up to 1.
     float stickDeadZone = 0.15f;
 

@@ -272,6 +272,7 @@ void InputSystem::UpdateActions(double seconds) {
     look_ = (mouseDelta_ * bindings_.mouseDegreesPerPixel + stickLook +
              touchLook_ * bindings_.touchDegreesPerPixel) *
             sensitivity_;
+    if (bindings_.invertLookY) look_.y = -look_.y;
 
     for (std::size_t a = 0; a < kActions; ++a) {
         const auto action = static_cast<InputAction>(a);

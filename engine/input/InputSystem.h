@@ -80,6 +80,7 @@ class InputSystem : public System {
     // Wheel notches turned this frame, positive away from the user.
     float mouseWheel() const { return mouseWheel_; }
     bool IsGamepadButtonHeld(GamepadButton b) const { return padHeld_[Index(b)]; }
+    bool WasGamepadButtonPressed(GamepadButton b) const { return padPressed_[Index(b)]; }
     float gamepadAxis(GamepadAxis axis) const { return axes_[Index(axis)]; }
     const std::vector<Touch>& touches() const { return touches_; }
 

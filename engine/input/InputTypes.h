@@ -68,6 +68,15 @@ enum class GamepadAxis : std::uint8_t {
     Count
 };
 
+// The names play scripts, recordings and saved bindings use for buttons and axes ("Left",
+// "South", "LeftTrigger"), any case; nothing for a name that is not one.
+std::optional<MouseButton> MouseButtonFromName(std::string_view name);
+std::string_view MouseButtonName(MouseButton button);
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
+std::string_view GamepadButtonName(GamepadButton button);
+std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
+std::string_view GamepadAxisName(GamepadAxis axis);
+
 // What the game asks about besides moving and looking.
 enum class InputAction : std::uint8_t { Interact, Eyes, Pause, Count };
 

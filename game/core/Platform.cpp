@@ -14,4 +14,8 @@ std::string Tr(engine::World& world, std::string_view term) {
     return Services(world).translations().Lookup(term);
 }
 
+std::string TrDeclared(engine::World& world, std::string_view term) {
+    return Services(world).translations().Lookup(term);
+}
+
 }  // namespace game

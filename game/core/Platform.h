@@ -19,6 +19,10 @@ engine::services::PlatformServices& Services(engine::World& world);
 // table lacks it).
 std::string Tr(engine::World& world, std::string_view term);
 
+// The same for a term picked at run time from a list the class declares with .UsesTerm (a sound's
+// caption, a note kept for reading again): the content check holds every table to that list.
+std::string TrDeclared(engine::World& world, std::string_view term);
+
 // The player test of trigger volumes: the entering object is on the player's layer. Every
 // playerLayer field starts at the layer the character's collider is on.
 inline bool IsPlayer(const engine::GameObject& other, int playerLayer) {

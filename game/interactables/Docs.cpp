@@ -26,7 +26,7 @@ void Docs::PageON() {
     SetNoteHolds(kOpening, true);
     naj = true;
     Step(kOpening, [&] { doorClosef->SetActive(true); });
-    ShowPage(Tr(world(), "doctext1"));
+    ShowPage("doctext1");
     HideDialog();
     SetTimeScale(kOpening, 0.0);
 }

@@ -32,7 +32,7 @@ void Docs2::PageON() {
     SetCrosshair(kOpening, false);
     SetNoteHolds(kOpening, true);
     Step(kOpening, [&] { ButtonClosed2->SetInteractable(true); });
-    ShowPage(Tr(world(), "doctext2"));
+    ShowPage("doctext2");
     HideDialog();
     SetTimeScale(kOpening, 0.0);
 }

@@ -51,7 +51,7 @@ void Docs3::PageON() {
     SetNoteHolds(kOpening, true);
     naj = true;
     Step(kOpening, [&] { ButtonClosed3->SetInteractable(true); });
-    ShowPage(Tr(world(), "doctext3"));
+    ShowPage("doctext3");
     HideDialog();
     SetTimeScale(kOpening, 0.0);
 }

@@ -31,7 +31,7 @@ void Docs4::PageON() {
     SetCrosshair(kOpening, false);
     SetNoteHolds(kOpening, true);
     naj = true;
-    ShowPage(Tr(world(), "doctext4"));
+    ShowPage("doctext4");
     SetTimeScale(kOpening, 0.0);
 }
 

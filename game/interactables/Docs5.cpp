@@ -29,7 +29,7 @@ void Docs5::PageON() {
     SetCrosshair(kOpening, false);
     SetNoteHolds(kOpening, true);
     naj = true;
-    ShowPage(Tr(world(), "doctext5"));
+    ShowPage("doctext5");
     SetTimeScale(kOpening, 0.0);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/core/Platform.h"
+#include "game/core/PlayerOptions.h"
 #include "game/flow/ElapsedTime.h"
 #include "game/hud/GlobalHUD.h"
 #include "game/hud/HUDManager.h"
@@ -43,8 +44,10 @@ engine::Sequence Kartina::Kartini() {
     Services(world()).analytics().LogEvent("easter_egg", "Kartina", elapsedTime->GetElapsedTime());
     aus->SetClip(scrimSound);
     aus->Play();
-    kartina1->SetActive(false);
-    kartina2->SetActive(true);
+    // A player who asked for reduced flashes hears the scream without the picture leaping out.
+    const bool flash = !options::ReducedFlashes(world());
+    kartina1->SetActive(!flash);
+    kartina2->SetActive(flash);
     co_await engine::Wait(0.6);
     kartina1->SetActive(true);
     kartina2->SetActive(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The painting that can be looked at once: a frightening second picture flashes for 0.6 s with a
 // scream, the play time goes to analytics as an easter egg, and the painting's interactable leaves
-// when the scream has played out. The pictures themselves are separate objects and stay.
+// when the scream has played out. The pictures themselves are separate objects and stay. With
+// reduced flashes the first picture stays up through the scream.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

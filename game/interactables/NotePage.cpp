@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/player/EnableGameplayInput.h"
 #include "game/core/Platform.h"
+#include "game/flow/Options.h"
 #include "game/flow/Pause.h"
 #include "game/hud/GlobalHUD.h"
 #include "game/hud/HUDManager.h"
@@ -39,15 +40,16 @@ void NotePage::SetNoteHolds(const char* operation, bool holds) {
     Step(operation, [&] { ps->pause = holds; });
 }
 
-void NotePage::ShowPage(const std::string& text) {
+void NotePage::ShowPage(const std::string& term) {
     Step(kOpening, [&] { blur->SetEnabled(true); });
     Step(kOpening, [&] { fpc->events().Raise(engine::EnableGameplayInput{false}); });
     Step(kOpening, [&] {
         aus->SetClip(pageSound);
         aus->Play();
     });
-    Step(kOpening, [&] { textDoc->SetText(text); });
+    Step(kOpening, [&] { textDoc->SetText(TrDeclared(world(), term)); });
     Step(kOpening, [&] { canvasDocs->SetActive(true); });
+    if (auto* options = world().FindFirst<Options>()) options->NoteRead(term);
 }
 
 void NotePage::HidePage(const char* operation) {

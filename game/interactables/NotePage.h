@@ -52,8 +52,9 @@ class NotePage : public ItemInfo {
     }
     void SetCrosshair(const char* operation, bool shown);
     void SetNoteHolds(const char* operation, bool holds);
-    // Blur, freeze, page sound, the text looked up now, the canvas: steps 10 to 14 of opening.
-    void ShowPage(const std::string& text);
+    // Blur, freeze, page sound, the text of `term` looked up now, the canvas: steps 10 to 14 of
+    // opening. The note is then kept in the pause menu's notes, to be read again.
+    void ShowPage(const std::string& term);
     // Blur off, the player free, the canvas off, the time running again.
     void HidePage(const char* operation);
     void HideDialog();

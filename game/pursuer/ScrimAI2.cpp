@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/Platform.h"
+#include "game/core/PlayerOptions.h"
 #include "game/flow/ElapsedTime.h"
 #include "game/pursuer/Vidno.h"
 #include "game/pursuer/eyesClosed.h"
@@ -54,7 +55,7 @@ void ScrimAI2::OnStart() {
     tim = false;
     vidn = false;
     scrimActive = false;
-    timerGameOver = 3.0f;
+    timerGameOver = options::ReactionSeconds(world());
     timer = DrawInterval();
 }
 
@@ -114,7 +115,7 @@ void ScrimAI2::ScrimOff() {
     buttonInteract->SetActive(buttonInteractState);
     a = false;
     groupScrim->gameObject().SetActive(false);
-    timerGameOver = 3.0f;
+    timerGameOver = options::ReactionSeconds(world());
     ns->SetEnabled(false);
     ns2->SetEnabled(false);
     Vidno::vidnoo = false;
@@ -126,7 +127,7 @@ void ScrimAI2::ScrimOff() {
 }
 
 void ScrimAI2::PlusTine() {
-    timerGameOver = 3.0f;
+    timerGameOver = options::ReactionSeconds(world());
 }
 
 // --- The game over

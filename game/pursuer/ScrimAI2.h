@@ -1,8 +1,9 @@
 #pragma once
 // The screamer attack cycle of episode 1: every 50 to 70 s of game time the ghost shows up with a
-// scream over a film-noise overlay and the player freezes; closing the eyes within 3 s ends the
-// attack, and a player who does not loses through this component's own game-over sequence. It runs
-// only while enabled: the second note starts it, the last note of the episode stops it.
+// scream over a film-noise overlay and the player freezes; closing the eyes within 3 s (or the 4
+// or 5 s the player chose in the options) ends the attack, and a player who does not loses
+// through this component's own game-over sequence. It runs only while enabled: the second note
+// starts it, the last note of the episode stops it.
 //
 // Sections: fields; life; every frame; the attack; the game over.
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/core/PlayerOptions.h"
 #include "game/pursuer/ScrimAI2.h"
 
 namespace game {
@@ -19,7 +20,9 @@ void eyesClosed::Register(engine::TypeRegistry& r) {
         .Field("scr2", &eyesClosed::scr2)
         .Field("closeTime", &eyesClosed::closeTime)
         .Op("EyesClose", &eyesClosed::EyesClose)
-        .Op("EyesOpen", &eyesClosed::EyesOpen);
+        .Op("EyesOpen", &eyesClosed::EyesOpen)
+        .Op("EyesControlDown", &eyesClosed::EyesControlDown)
+        .Op("EyesControlUp", &eyesClosed::EyesControlUp);
 }
 
 void eyesClosed::OnStart() {
@@ -29,11 +32,22 @@ void eyesClosed::OnStart() {
 void eyesClosed::EyesClose() {
     if (!IsOpen) return;
     IsOpen = false;
-    // A full 3 s again, so the countdown cannot run out while the lids are closing.
+    // The full reaction window again, so the countdown cannot run out while the lids are closing.
     scr2->PlusTine();
     world().tweens().ScaleY(*imageOne, kShut, closeTime);
     world().tweens().ScaleY(*imageTwo, kShut, closeTime);
     scheduledEventBase = After(closeTime, [this] { scr2->ScrimOff(); });
+}
+
+void eyesClosed::EyesControlDown() {
+    if (options::EyesToggle(world()) && !IsOpen)
+        EyesOpen();
+    else
+        EyesClose();
+}
+
+void eyesClosed::EyesControlUp() {
+    if (!options::EyesToggle(world())) EyesOpen();
 }
 
 void eyesClosed::EyesOpen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The player's eyes: two eyelid images that shut (vertical scale 2.3) and open (1) in closeTime,
 // driven by the eyes control. Closing them during an attack ends it closeTime later; opening them
-// sooner ends it at once.
+// sooner ends it at once. The control shuts them while held; a player who chose to toggle the
+// eyes shuts them with one press and opens them with the next.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,9 @@ class eyesClosed : public engine::Component {
 
     void EyesClose();
     void EyesOpen();
+    // The eyes control going down and being let go.
+    void EyesControlDown();
+    void EyesControlUp();
 
     static void Register(engine::TypeRegistry& registry);
 
