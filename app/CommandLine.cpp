@@ -31,6 +31,8 @@ Usage:
   vorgatha                                 open the game window on the main menu
   vorgatha --scene NAME                    open the window straight into a scene
                                            (menu, Episode_1, Episode_2)
+  vorgatha --record FILE [--scene NAME]    play in the window and write what you do as a
+                                           play script that --headless --play replays
   vorgatha --headless --play FILE          play a script with no window and no sound device
   vorgatha --screenshot OUT.png            render a frame off-screen and write it as PNG
            [--scene NAME] [--after SECONDS] [--size WxH] [--gles]
@@ -80,6 +82,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (a == "--play") {
             if (!value(v)) return false;
             out.playFile = v;
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            out.recordFile = v;
         } else if (a == "--scene") {
             if (!value(v)) return false;
             out.scene = v;
@@ -156,6 +161,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         out.mode = Options::Mode::Screenshot;
     } else if (!out.playFile.empty()) {
         error = "--play runs with --headless: vorgatha --headless --play FILE";
+        return false;
+    }
+    if (!out.recordFile.empty() && out.mode != Options::Mode::Window && !help) {
+        error =
+            "--record writes what a person does in the window; it cannot be given with "
+            "--headless, --screenshot or --check-content";
         return false;
     }
     return true;

@@ -25,6 +25,8 @@ struct Options {
     int height = 720;
     bool gles = false;
     bool verbose = false;
+    // --record: the play script the window writes of what the player does.
+    std::string recordFile;
 };
 
 // Fills `out` from the arguments; on a bad argument returns false with a message that names it and

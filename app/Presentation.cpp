@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/PlayRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/player/CharacterController.h"
@@ -62,7 +63,31 @@ int RunWindow(Runtime& runtime, const Options& options) {
     engine::RenderSystem* render = OpenDisplay(runtime, options, false);
     if (!render) return 1;
     engine::gl::GraphicsDevice& device = *runtime.device();
-    if (!LoadFirstScene(runtime, options)) return 1;
+    // A recording starts its scene as a play script's `scene` line does, so that the replay
+    // counts the same frames; what the player does before the scene is up is not recorded.
+    PlayRecorder recorder;
+    const bool recording = !options.recordFile.empty();
+    const std::uint64_t loadsBefore = runtime.scenes().loadCount();
+    // As long as the play script's `scene` line waits for it.
+    constexpr int kLoadingFrames = 2;
+    int framesLoading = 0;
+    if (recording) {
+        PlayRecorder::Start start;
+        start.scene = options.scene.empty() ? "menu" : options.scene;
+        start.seed = options.seed.value_or(0);
+        start.fps = options.fps;
+        start.systemLanguage = options.systemLanguage;
+        start.window = {options.width, options.height};
+        start.dataDir = runtime.config().dataDir;
+        std::string error;
+        if (!recorder.Open(options.recordFile, start, error)) {
+            std::fprintf(stderr, "vorgatha: %s\n", error.c_str());
+            return 2;
+        }
+        runtime.scenes().LoadScene(start.scene);
+    } else if (!LoadFirstScene(runtime, options)) {
+        return 1;
+    }
 
     // The mouse is the player's look while the game is being played. Whatever stops it (the
     // intro, a note, the pause menu, a death, an end screen, a scene with no player) hands the
@@ -99,18 +124,42 @@ int RunWindow(Runtime& runtime, const Options& options) {
             if (event.type == SDL_WINDOWEVENT &&
                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 refreshRate = device.DisplayRefreshRate();
-            if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
+            const auto in = engine::FromSdlEvent(event);
+            if (!in) continue;
+            if (!recording) {
+                runtime.input().Feed(*in);
+            } else if (runtime.scenes().loadCount() != loadsBefore) {
+                runtime.input().Feed(*in);
+                recorder.Event(*in);
+            }
         }
         const SDL_bool capture = playing && !released ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
         const double now = sinceStart();
-        runtime.Frame(now - last, [&] { render->DrawToWindow(); });
+        // A recording steps the game by the fixed frame of the headless run that replays it; the
+        // pacer below still holds the window to real time.
+        const double step = recording ? 1.0 / options.fps : now - last;
+        const bool loaded = runtime.scenes().loadCount() != loadsBefore;
+        runtime.Frame(step, [&] { render->DrawToWindow(); });
         last = now;
+        if (recording && loaded) recorder.Frame();
+        if (recording && !loaded) {
+            if (runtime.scenes().loadCount() != loadsBefore) {
+                engine::LogInfo("recording to {}", options.recordFile);
+            } else if (++framesLoading > kLoadingFrames) {
+                std::fprintf(stderr,
+                             "vorgatha: the scene %s could not be loaded (see above); vorgatha "
+                             "--check-content lists every problem\n",
+                             options.scene.c_str());
+                return 1;
+            }
+        }
         device.Present();
         pacer.SetTarget(runtime.services().application().TargetFrameRate(), refreshRate);
         pacer.FramePresented();
     }
+    recorder.Finish();
     return 0;
 }
 

@@ -64,9 +64,10 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     services_ = &world_->AddSystem<engine::services::PlatformServices>(*world_, platform);
     assets_ = &world_->AddSystem<engine::AssetLibrary>();
     // Sound comes before any scene loads, so sources that play when enabled find it.
-    engine::InstallAudio(
-        *world_, *assets_, config_.soundsDir,
-        config_.headless ? engine::AudioOutput::Null : engine::AudioOutput::OpenAl);
+    engine::InstallAudio(*world_, *assets_, config_.soundsDir,
+                         config_.headless            ? engine::AudioOutput::Null
+                         : config_.frameClockedSound ? engine::AudioOutput::OpenAlOnFrameClock
+                                                     : engine::AudioOutput::OpenAl);
     scenes_ = &world_->AddSystem<engine::SceneManager>(
         *world_, *assets_, config_.sceneRoot.empty() ? config_.contentRoot : config_.sceneRoot);
     engine::InstallRenderScene(*world_, *assets_);

@@ -31,6 +31,9 @@ struct RuntimeConfig {
     // Resolved from --data-dir or the desktop's data folder, and created.
     std::filesystem::path dataDir;
     bool headless = true;
+    // A window that records: its sound is heard, but the game reads what plays from an output
+    // that keeps time by the frames (engine::AudioOutput::OpenAlOnFrameClock).
+    bool frameClockedSound = false;
     // The screen a headless run lays its canvases out on; a window uses its own size.
     glm::ivec2 screenSize{1280, 720};
     std::optional<std::uint64_t> seed;

@@ -10,6 +10,7 @@
 #include "app/PlayMenuExpectations.h"
 #include "app/PlayRunner.h"
 #include "app/Presentation.h"
+#include "app/RecordedInput.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/services/DataFolder.h"
@@ -45,6 +46,7 @@ int RunHeadless(app::Runtime& runtime, const app::Options& options) {
     }
     app::PlayRunner runner(runtime, 1.0 / options.fps);
     app::AddMenuExpectations(runner);
+    app::AddInputCommands(runner);
     return runner.Run(script);
 }
 
@@ -94,6 +96,12 @@ int main(int argc, char** argv) {
     }
     config.headless = options.mode != app::Options::Mode::Window;
     config.seed = options.seed;
+    if (!options.recordFile.empty()) {
+        // The replay needs the seed, so a recording always has one.
+        if (!config.seed) config.seed = engine::Random::SeedFromClock();
+        options.seed = config.seed;
+        config.frameClockedSound = true;
+    }
     if (!options.systemLanguage.empty()) {
         try {
             config.systemLanguage = engine::services::ParseLanguageName(options.systemLanguage);

@@ -16,14 +16,14 @@
 
 namespace game::options {
 
-inline constexpr std::string_view kCaptions = "captions";          // "on" / "off"
-inline constexpr std::string_view kReducedFlashes = "flashes";     // "reduced" / "full"
-inline constexpr std::string_view kScreamLoudness = "screamvol";   // 0.1 to 1
-inline constexpr std::string_view kReaction = "reaction";          // 3, 4 or 5 seconds
-inline constexpr std::string_view kEyesMode = "eyesmode";          // "hold" / "toggle"
-inline constexpr std::string_view kFieldOfView = "fov";            // 50 to 90 degrees
-inline constexpr std::string_view kInvertLook = "invert";          // "on" / "off"
-inline constexpr std::string_view kSubtitleSize = "subsize";       // 1, 1.25 or 1.5
+inline constexpr std::string_view kCaptions = "captions";         // "on" / "off"
+inline constexpr std::string_view kReducedFlashes = "flashes";    // "reduced" / "full"
+inline constexpr std::string_view kScreamLoudness = "screamvol";  // 0.1 to 1
+inline constexpr std::string_view kReaction = "reaction";         // 3, 4 or 5 seconds
+inline constexpr std::string_view kEyesMode = "eyesmode";         // "hold" / "toggle"
+inline constexpr std::string_view kFieldOfView = "fov";           // 50 to 90 degrees
+inline constexpr std::string_view kInvertLook = "invert";         // "on" / "off"
+inline constexpr std::string_view kSubtitleSize = "subsize";      // 1, 1.25 or 1.5
 
 inline constexpr float kDefaultReaction = 3.0f;
 inline constexpr std::array<float, 3> kReactionChoices{3.0f, 4.0f, 5.0f};

@@ -237,9 +237,9 @@ void Options::ShowOptions() {
     textReaction->SetText(fmt::format("{}: {} {}", Tr(world(), "opt_reaction"),
                                       std::lround(options::ReactionSeconds(world())),
                                       Tr(world(), "opt_seconds")));
-    textEyes->SetText(fmt::format("{}: {}", Tr(world(), "opt_eyes"),
-                                  options::EyesToggle(world()) ? Tr(world(), "opt_toggle")
-                                                               : Tr(world(), "opt_hold")));
+    textEyes->SetText(fmt::format(
+        "{}: {}", Tr(world(), "opt_eyes"),
+        options::EyesToggle(world()) ? Tr(world(), "opt_toggle") : Tr(world(), "opt_hold")));
     textSubsize->SetText(fmt::format("{}: {}%", Tr(world(), "opt_subsize"),
                                      std::lround(options::SubtitleScale(world()) * 100.0f)));
 }
@@ -268,15 +268,16 @@ void Options::NextReaction() {
 }
 
 void Options::NextEyesMode() {
-    options::SaveText(world(), options::kEyesMode, options::EyesToggle(world()) ? "hold" : "toggle");
+    options::SaveText(world(), options::kEyesMode,
+                      options::EyesToggle(world()) ? "hold" : "toggle");
     ShowOptions();
 }
 
 void Options::SetFieldOfView(float degrees) {
     if (!std::isfinite(degrees)) return;
-    options::SaveFloat(world(), options::kFieldOfView,
-                       std::clamp(std::round(degrees), options::kMinFieldOfView,
-                                  options::kMaxFieldOfView));
+    options::SaveFloat(
+        world(), options::kFieldOfView,
+        std::clamp(std::round(degrees), options::kMinFieldOfView, options::kMaxFieldOfView));
     Apply();
     ShowOptions();
 }
@@ -300,14 +301,15 @@ void Options::LoadBindings(engine::World& world, engine::InputBindings& bindings
     for (const char* action : kBindable) {
         auto& keys = KeysOf(bindings, action);
         keys = KeysOf(defaults, action);
-        const auto saved = engine::KeyFromName(options::SavedText(world, BindingKey(false, action)));
+        const auto saved =
+            engine::KeyFromName(options::SavedText(world, BindingKey(false, action)));
         if (saved && *saved != engine::Key::Escape) SetFirst(keys, *saved);
     }
     for (const char* action : kPadBindable) {
         auto& pad = PadOf(bindings, action);
         pad = PadOf(defaults, action);
-        if (const auto saved = engine::GamepadButtonFromName(
-                options::SavedText(world, BindingKey(true, action))))
+        if (const auto saved =
+                engine::GamepadButtonFromName(options::SavedText(world, BindingKey(true, action))))
             SetFirst(pad, *saved);
     }
 }
@@ -360,9 +362,8 @@ void Options::ShowBindings() {
     for (std::size_t i = 0; i < padLabels.size() && i < kPadBindable.size(); ++i) {
         const auto& pad = PadOf(bindings, kPadBindable[i]);
         const bool waiting = capturingPad_ && capturing_ == kPadBindable[i];
-        show(*padLabels[i],
-             pad.empty() ? "-" : std::string(engine::GamepadButtonName(pad.front())), waiting,
-             padClash[i], "bind_press_pad");
+        show(*padLabels[i], pad.empty() ? "-" : std::string(engine::GamepadButtonName(pad.front())),
+             waiting, padClash[i], "bind_press_pad");
     }
 }
 
@@ -413,7 +414,8 @@ void Options::SaveBinding(const std::string& action, bool pad, const std::string
 
 void Options::ResetBindings() {
     for (const char* action : kBindable) options::SaveText(world(), BindingKey(false, action), "");
-    for (const char* action : kPadBindable) options::SaveText(world(), BindingKey(true, action), "");
+    for (const char* action : kPadBindable)
+        options::SaveText(world(), BindingKey(true, action), "");
     capturing_.clear();
     Apply();
     ShowBindings();

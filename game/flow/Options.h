@@ -71,7 +71,7 @@ class Options : public engine::Component {
     engine::Ref<Pause> ps{"ps"};
 
     // Names the bindings are saved under ("bind.forward", "pad.eyes").
-    static constexpr std::array<const char*, 7> kBindable{"forward", "back",  "left", "right",
+    static constexpr std::array<const char*, 7> kBindable{"forward",  "back", "left", "right",
                                                           "interact", "eyes", "pause"};
     static constexpr std::array<const char*, 3> kPadBindable{"interact", "eyes", "pause"};
 

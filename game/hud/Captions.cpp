@@ -21,15 +21,24 @@ namespace {
 
 // Clips by the start of their name: the numbered variants of a sound share its caption.
 constexpr std::pair<const char*, const char*> kCaptionOf[] = {
-    {"scare_footsteps", "cap_steps"},   {"knock", "cap_knock"},
-    {"eerie_call", "cap_call"},         {"ghost_shriek", "cap_scream"},
-    {"scream_", "cap_scream"},          {"scare_whisper", "cap_whisper"},
-    {"ghost_rasp", "cap_breath"},       {"door_open", "cap_door_open"},
-    {"door_creak", "cap_door_open"},    {"door_close", "cap_door_close"},
-    {"bang", "cap_bang"},               {"lock_rattle", "cap_locked"},
-    {"gate_creak", "cap_gate"},         {"crying", "cap_crying"},
-    {"rain_", "cap_rain"},              {"thunder_", "cap_thunder"},
-    {"floor_crack", "cap_floor"},       {"heartbeat", "cap_heartbeat"},
+    {"scare_footsteps", "cap_steps"},
+    {"knock", "cap_knock"},
+    {"eerie_call", "cap_call"},
+    {"ghost_shriek", "cap_scream"},
+    {"scream_", "cap_scream"},
+    {"scare_whisper", "cap_whisper"},
+    {"ghost_rasp", "cap_breath"},
+    {"door_open", "cap_door_open"},
+    {"door_creak", "cap_door_open"},
+    {"door_close", "cap_door_close"},
+    {"bang", "cap_bang"},
+    {"lock_rattle", "cap_locked"},
+    {"gate_creak", "cap_gate"},
+    {"crying", "cap_crying"},
+    {"rain_", "cap_rain"},
+    {"thunder_", "cap_thunder"},
+    {"floor_crack", "cap_floor"},
+    {"heartbeat", "cap_heartbeat"},
     {"electric_crackle", "cap_crackle"},
 };
 
@@ -99,12 +108,12 @@ void Captions::SoundStarted(const engine::AudioSource& source) {
     // A flat sound, heard the same from everywhere, has no direction.
     if (listener && source.spatialBlend >= 0.5f) {
         const engine::Transform& ears = listener->transform();
-        direction = DirectionOf(source.transform().position() - ears.position(), ears.forward(),
-                                ears.up());
+        direction =
+            DirectionOf(source.transform().position() - ears.position(), ears.forward(), ears.up());
     }
     const double until = world().time().time + showSeconds;
-    auto it = std::find_if(shown_.begin(), shown_.end(),
-                           [&](const Shown& s) { return s.term == term; });
+    auto it =
+        std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.term == term; });
     if (it != shown_.end()) {
         it->direction = direction;
         it->until = until;
@@ -113,8 +122,8 @@ void Captions::SoundStarted(const engine::AudioSource& source) {
         shown_.push_back({term, direction, until});
         it = shown_.end() - 1;
     }
-    world().events().Write("caption", {{"term", term}, {"direction", direction},
-                                       {"text", TextOf(*it)}});
+    world().events().Write("caption",
+                           {{"term", term}, {"direction", direction}, {"text", TextOf(*it)}});
     Refresh();
 }
 
