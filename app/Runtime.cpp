@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DebugOverlay.h"
 #include "app/HouseAdvert.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
@@ -82,6 +83,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     ui_ = &engine::InstallUi(*world_, config_.screenSize);
     world_->AddSystem<InterfaceLanguage>(*ui_, *services_);
     world_->AddSystem<HouseAdvertScreen>(*services_);
+    if (config_.debugOverlay) world_->AddSystem<DebugOverlay>();
 }
 
 Runtime::~Runtime() = default;

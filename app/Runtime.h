@@ -34,6 +34,8 @@ struct RuntimeConfig {
     // A window that records: its sound is heard, but the game reads what plays from an output
     // that keeps time by the frames (engine::AudioOutput::OpenAlOnFrameClock).
     bool frameClockedSound = false;
+    // --verbose: F3 shows the maintainers' overlay (DebugOverlay.h).
+    bool debugOverlay = false;
     // The screen a headless run lays its canvases out on; a window uses its own size.
     glm::ivec2 screenSize{1280, 720};
     std::optional<std::uint64_t> seed;

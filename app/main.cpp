@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     }
     config.headless = options.mode != app::Options::Mode::Window;
     config.seed = options.seed;
+    config.debugOverlay = options.verbose;
     if (!options.recordFile.empty()) {
         // The replay needs the seed, so a recording always has one.
         if (!config.seed) config.seed = engine::Random::SeedFromClock();
