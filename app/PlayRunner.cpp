@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputTypes.h"
+#include "engine/render/Camera.h"
 
 namespace app {
 
@@ -237,6 +239,29 @@ void PlayRunner::AddHudExpectations() {
              const std::string shown = center ? center->value("text", "") : std::string();
              return Immediately(shown == want ? "" : "the centre text is \"" + shown + "\"");
          }});
+    // The caption of a sound last shown for TERM, and where it came from ("-" for no side);
+    // `expect caption -` holds while no caption at all has been shown.
+    AddExpectation(
+        "caption", {"expect caption TERM|- [DIRECTION|-]", 1, 2, nullptr,
+                    [this](const ScriptLine& line) {
+                        const auto captions = runtime_.world().events().Find("caption");
+                        const std::string& term = line.args[1];
+                        if (term == "-")
+                            return Immediately(captions.empty()
+                                                   ? ""
+                                                   : "a caption has been shown: " +
+                                                         captions.back().value("text", ""));
+                        for (auto it = captions.rbegin(); it != captions.rend(); ++it) {
+                            if (it->value("term", "") != term) continue;
+                            const std::string from = it->value("direction", "");
+                            if (line.args.size() < 3 ||
+                                from == (line.args[2] == "-" ? "" : line.args[2]))
+                                return Immediately("");
+                            return Immediately("the caption \"" + it->value("text", "") +
+                                               "\" comes from \"" + from + "\"");
+                        }
+                        return Immediately("no caption of " + term + " has been shown");
+                    }});
     AddExpectation(
         "saved",
         {"expect saved KEY VALUE", 2, 2, nullptr, [this](const ScriptLine& line) {
@@ -373,6 +398,38 @@ void PlayRunner::AddBuiltins() {
              return Immediately(std::abs(sensitivity - want) < 1e-4
                                     ? ""
                                     : "the look sensitivity is " + std::to_string(sensitivity));
+         }});
+    // What the options set: a sound source's own volume, and the field of view of the camera the
+    // player sees through.
+    AddExpectation(
+        "loudness",
+        {"expect loudness PATH VALUE", 2, 2,
+         [](const ScriptLine& l) { return CheckNumber(l.args[2], "VALUE"); },
+         [this](const ScriptLine& line) {
+             double want;
+             ParseNumber(line.args[2], want);
+             engine::GameObject* o = runtime_.world().FindPath(line.args[1]);
+             if (!o) return Immediately("there is no object " + line.args[1]);
+             const auto* source = o->GetComponent<engine::AudioSource>();
+             if (!source) return Immediately(line.args[1] + " has no sound source");
+             return Immediately(std::abs(source->volume - want) < 1e-4
+                                    ? ""
+                                    : line.args[1] + " plays at " + std::to_string(source->volume));
+         }});
+    AddExpectation(
+        "fov",
+        {"expect fov DEGREES", 1, 1,
+         [](const ScriptLine& l) { return CheckNumber(l.args[1], "DEGREES"); },
+         [this](const ScriptLine& line) {
+             double want;
+             ParseNumber(line.args[1], want);
+             engine::GameObject* o = runtime_.world().FindWithTag("MainCamera");
+             const auto* camera = o ? o->GetComponent<engine::Camera>() : nullptr;
+             if (!camera) return Immediately("no camera is tagged MainCamera");
+             return Immediately(std::abs(camera->fieldOfView - want) < 1e-3
+                                    ? ""
+                                    : "the field of view is " +
+                                          std::to_string(camera->fieldOfView));
          }});
     AddExpectation("active", {"expect active PATH true|false", 2, 2,
                               [](const ScriptLine& l) -> std::string {

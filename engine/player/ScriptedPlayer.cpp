@@ -102,8 +102,10 @@ void ScriptedPlayer::StopWalking() {
 void ScriptedPlayer::Look(float yawDegrees, float pitchDegrees) {
     InputSystem* input = Input();
     const float perPixel = input->mouseDegreesPerPixel();
-    input->Feed(
-        MouseMotionEvent{input->mousePosition(), glm::vec2(yawDegrees, pitchDegrees) / perPixel});
+    // A player who inverted the look pushes the mouse the other way to look up.
+    const float pitchSign = input->bindings().invertLookY ? -1.0f : 1.0f;
+    input->Feed(MouseMotionEvent{input->mousePosition(),
+                                 glm::vec2(yawDegrees, pitchSign * pitchDegrees) / perPixel});
 }
 
 // --- Walking -------------------------------------------------------------------------------------

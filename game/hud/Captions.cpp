@@ -84,6 +84,12 @@ void Captions::OnEnable() {
         [this](const engine::AudioSource& source) { SoundStarted(source); });
 }
 
+void Captions::OnStart() {
+    // The rain and the other loops of the scene began before the captions were there to hear them.
+    for (const engine::AudioSource* source : world().FindAll<engine::AudioSource>())
+        if (source->IsPlaying()) SoundStarted(*source);
+}
+
 void Captions::OnDisable() {
     if (auto* audio = world().GetSystem<engine::AudioSystem>()) audio->SetStartObserver({});
     shown_.clear();
@@ -115,8 +121,10 @@ void Captions::SoundStarted(const engine::AudioSource& source) {
     auto it =
         std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.term == term; });
     if (it != shown_.end()) {
-        it->direction = direction;
         it->until = until;
+        // Steps heard again from the same side change nothing on screen.
+        if (it->direction == direction) return;
+        it->direction = direction;
     } else {
         if (!lines.empty() && shown_.size() >= lines.size()) shown_.erase(shown_.begin());
         shown_.push_back({term, direction, until});

@@ -4,7 +4,8 @@
 // shows as a short translated line saying where it comes from, left, right, behind or above the
 // player, for showSeconds of game time. A sound already shown is shown again in place with its
 // new direction, so steps make one line, not a column. Off, it shows and logs nothing. Each line
-// shown is written to the event log (kind "caption"), so a play script can check it.
+// that appears or changes is written to the event log (kind "caption"), so a play script can
+// check it.
 //
 // Sections: fields; life; a sound starts; the lines.
 
@@ -39,6 +40,7 @@ class Captions : public engine::Component {
 
   protected:
     void OnEnable() override;
+    void OnStart() override;
     void OnDisable() override;
     void OnUpdate() override;
 
