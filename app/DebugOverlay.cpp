@@ -124,7 +124,7 @@ void DebugOverlay::OnLateFrame(engine::World& world) {
     if (input && input->WasKeyPressed(engine::Key::F3)) {
         shown_ = !shown_;
         world.SetProfiling(shown_);
-        if (!shown_ && canvas_) world.Destroy(*canvas_);
+        if (canvas_) canvas_->SetActive(shown_);
         frame_ = 0;
     }
     if (!shown_) return;

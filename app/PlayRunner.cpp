@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputTypes.h"
 #include "engine/render/Camera.h"
+#include "game/pursuer/eyesClosed.h"
 
 namespace app {
 
@@ -416,6 +417,21 @@ void PlayRunner::AddBuiltins() {
                                     ? ""
                                     : line.args[1] + " plays at " + std::to_string(source->volume));
          }});
+    AddExpectation("eyes", {"expect eyes shut|open", 1, 1,
+                            [](const ScriptLine& l) -> std::string {
+                                return l.args[1] == "shut" || l.args[1] == "open"
+                                           ? ""
+                                           : "the eyes are shut or open";
+                            },
+                            [this](const ScriptLine& line) {
+                                const auto* eyes = runtime_.world().FindFirst<game::eyesClosed>();
+                                if (!eyes) return Immediately("this scene has no eyes control");
+                                const bool open = line.args[1] == "open";
+                                return Immediately(eyes->IsOpen == open
+                                                       ? ""
+                                                       : std::string("the eyes are ") +
+                                                             (eyes->IsOpen ? "open" : "shut"));
+                            }});
     AddExpectation(
         "fov",
         {"expect fov DEGREES", 1, 1,
@@ -431,6 +447,14 @@ void PlayRunner::AddBuiltins() {
                                     : "the field of view is " +
                                           std::to_string(camera->fieldOfView));
          }});
+    // The control the keyboard's or a pad's Enter or South would press now.
+    AddExpectation("selected", {"expect selected PATH", 1, 1, nullptr, [this](const ScriptLine& line) {
+                                    const engine::Selectable* s = runtime_.ui().selected();
+                                    const std::string at = s ? s->gameObject().Path() : "nothing";
+                                    return Immediately(at == line.args[1]
+                                                           ? ""
+                                                           : "the selected control is " + at);
+                                }});
     AddExpectation("active", {"expect active PATH true|false", 2, 2,
                               [](const ScriptLine& l) -> std::string {
                                   return l.args[2] == "true" || l.args[2] == "false"

@@ -136,11 +136,16 @@ const UiElement* UiSystem::ElementOf(const Selectable& control) const {
 
 bool UiSystem::Navigate(NavDirection direction) {
     const std::vector<UiElement>& elements = Collect(glm::vec2(screen_));
+    // A control under a panel that covers it cannot be pressed by a person, so the keys skip it
+    // as the pointer would.
+    auto reachable = [&](const UiElement& e) {
+        return Pressable(*e.control, e) && HitIn(elements, e.screen.center()).control == e.control;
+    };
     Selectable* current = selected_.get();
     const UiElement* from = current ? ElementOf(*current) : nullptr;
-    if (!from || !Pressable(*current, *from)) {
+    if (!from || !reachable(*from)) {
         for (const UiElement& e : elements)
-            if (e.control && e.object == &e.control->gameObject() && Pressable(*e.control, e)) {
+            if (e.control && e.object == &e.control->gameObject() && reachable(e)) {
                 selected_ = e.control;
                 return true;
             }
@@ -162,7 +167,7 @@ bool UiSystem::Navigate(NavDirection direction) {
     float bestScore = 0.0f;
     for (const UiElement& e : elements) {
         if (!e.control || e.control == current || e.object != &e.control->gameObject() ||
-            !Pressable(*e.control, e))
+            !reachable(e))
             continue;
         const glm::vec2 d = e.screen.center() - start;
         const float along = glm::dot(d, way);

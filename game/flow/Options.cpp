@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Platform.h"
 #include "game/core/PlayerOptions.h"
 #include "game/flow/Pause.h"
@@ -173,6 +174,8 @@ void Options::Open(engine::GameObject* panel) {
     pausePanel->SetActive(false);
     bar->SetActive(false);
     panel->SetActive(true);
+    // The next Tab, arrow or d-pad press picks the panel's first control, as in any menu.
+    RequireSystem<engine::UiSystem>().Select(nullptr);
 }
 
 void Options::CloseAll() {
@@ -200,6 +203,7 @@ void Options::OpenNotes() {
 void Options::Back() {
     CloseAll();
     bar->SetActive(menuOpen_);
+    RequireSystem<engine::UiSystem>().Select(nullptr);
 }
 
 // --- Options -------------------------------------------------------------------------------------
