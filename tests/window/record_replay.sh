@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A run recorded in the game's window under a virtual X display, with real key and mouse events
+# sent by xdotool, then replayed headless: the two event logs must be the same, byte for byte.
+#
+#   record_replay.sh GAME OUT
+set -euo pipefail
+game=$1
+out=$2
+
+# Exit code 77 tells CTest the test was skipped, not passed.
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "skipped: $tool is not installed (Debian packages xvfb and xdotool); the window run needs it"
+        exit 77
+    fi
+done
+
+rm -rf "$out"
+mkdir -p "$out/window-data" "$out/replay-data"
+cd "$out"
+
+# A display of its own, chosen by the server, so that runs side by side never meet.
+Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5> display 2> xvfb.stderr &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+for _ in $(seq 1 100); do
+    grep -q '^[0-9]' display 2>/dev/null && break
+    sleep 0.1
+done
+grep -q '^[0-9]' display || { echo "Xvfb gave no display"; cat xvfb.stderr; exit 1; }
+export DISPLAY=":$(head -n1 display)"
+
+ALSOFT_DRIVERS=null "$game" --record run.play --scene Episode_1 --seed 4242 \
+    --data-dir window-data --events window.jsonl 2> window.stderr &
+pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+    window=$(xdotool search --name '^Vorgatha$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "the game's window never opened"; cat window.stderr; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 2.5
+
+# Close the intro with the mouse, walk up the path, look about, pause and resume, interact, and
+# leave through the pause menu's Quit, as a player would.
+xdotool mousemove --window "$window" 640 617 click 1
+sleep 1
+xdotool keydown w; sleep 1.2; xdotool keyup w
+xdotool mousemove_relative -- 60 0; sleep 0.2
+xdotool mousemove_relative -- -30 10; sleep 0.2
+xdotool keydown d; sleep 0.4; xdotool keyup d
+xdotool key Escape; sleep 0.6
+xdotool key Escape; sleep 0.4
+xdotool key e; sleep 0.5
+xdotool key Escape; sleep 0.6
+xdotool mousemove --window "$window" 640 396 click 1
+wait "$pid"
+
+grep -q '^hold W$' run.play || { echo "the recording has no key held"; cat run.play; exit 1; }
+grep -q '^mouse down left$' run.play || { echo "the recording has no click"; cat run.play; exit 1; }
+
+SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$game" --headless --play run.play --seed 4242 \
+    --data-dir replay-data --events replay.jsonl 2> replay.stderr
+if ! cmp window.jsonl replay.jsonl; then
+    diff window.jsonl replay.jsonl | head -20
+    exit 1
+fi
+echo "recorded $(grep -c . run.play) lines; window and replay logs match ($(wc -l < window.jsonl) events)"
