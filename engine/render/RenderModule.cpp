@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
@@ -50,6 +51,8 @@ void RegisterRenderTypes() {
                                                   {"WetEarth", gl::SurfacePattern::WetEarth},
                                                   {"Stone", gl::SurfacePattern::Stone},
                                                   {"Metal", gl::SurfacePattern::Metal}});
+    r.Enum<gl::PatternMapping>("PatternMapping", {{"Box", gl::PatternMapping::Box},
+                                                  {"MeshUv", gl::PatternMapping::MeshUv}});
 
     r.Class<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
@@ -64,6 +67,7 @@ void RegisterRenderTypes() {
     r.Class<MeshRenderer>("MeshRenderer")
         .Base<Renderer>()
         .Field("mesh", &MeshRenderer::mesh)
+        .Field("model", &MeshRenderer::model)
         .Field("material", &MeshRenderer::material);
     r.Class<FigureRenderer>("FigureRenderer").Base<Renderer>();
     r.Class<Light>("Light")
@@ -118,6 +122,12 @@ void InstallRenderScene(World& world, AssetLibrary& assets) {
         {"Material", typeid(Material),
          [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
              return Material::FromJson("", def, error);
+         },
+         nullptr});
+    assets.RegisterKind(
+        {"Model", typeid(Model),
+         [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
+             return Model::FromJson(def, error);
          },
          nullptr});
 }
