@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/player/CharacterController.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GraphicsDevice.h"
+#include "engine/services/FramePacer.h"
 
 namespace app {
 
@@ -67,7 +69,19 @@ int RunWindow(Runtime& runtime, const Options& options) {
     // pointer back, so its buttons can be pressed, and play takes it again. Escape gives it back
     // to the desktop at any time (and pauses, in an episode); a click in play takes it again.
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto start = Clock::now();
+    auto sinceStart = [start] {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The frame rate the game asks for (oFps), by vsync where the display fits it, else by
+    // sleeping.
+    engine::services::FramePacer pacer(
+        [&device](int interval) { return device.SetSwapInterval(interval); }, sinceStart,
+        [](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        });
+    int refreshRate = device.DisplayRefreshRate();
+    double last = sinceStart();
     bool running = true;
     bool wasPlaying = false;
     bool released = false;
@@ -82,16 +96,20 @@ int RunWindow(Runtime& runtime, const Options& options) {
                 device.SetFullscreen(!device.fullscreen());
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) released = true;
             if (event.type == SDL_MOUSEBUTTONDOWN && playing) released = false;
+            if (event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                refreshRate = device.DisplayRefreshRate();
             if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
         }
         const SDL_bool capture = playing && !released ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
-        const auto now = Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
+        const double now = sinceStart();
+        runtime.Frame(now - last, [&] { render->DrawToWindow(); });
         last = now;
-        runtime.Frame(seconds, [&] { render->DrawToWindow(); });
         device.Present();
+        pacer.SetTarget(runtime.services().application().TargetFrameRate(), refreshRate);
+        pacer.FramePresented();
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/PlayMenuExpectations.h"
 #include "app/PlayRunner.h"
 #include "app/Presentation.h"
 #include "app/Runtime.h"
@@ -43,6 +44,7 @@ int RunHeadless(app::Runtime& runtime, const app::Options& options) {
         return 2;
     }
     app::PlayRunner runner(runtime, 1.0 / options.fps);
+    app::AddMenuExpectations(runner);
     return runner.Run(script);
 }
 

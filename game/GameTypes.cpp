@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ads/ConsentPrompt.h"
 #include "game/ads/InterstitialAds.h"
 #include "game/ads/PersonalizedAds.h"
 #include "game/ambience/MiganieSveta.h"
@@ -12,6 +13,7 @@
 #include "game/ambience/svechaRandom.h"
 #include "game/flow/ElapsedTime.h"
 #include "game/flow/GameOver.h"
+#include "game/flow/Menu.h"
 #include "game/flow/Pause.h"
 #include "game/flow/StartScene.h"
 #include "game/flow/oFps.h"
@@ -44,6 +46,8 @@
 #include "game/localization/SetTranslate.h"
 #include "game/pursuer/ScrimAI.h"
 #include "game/story/TriggerMakeOut.h"
+#include "game/viewer/MouseOrbit.h"
+#include "game/viewer/ViewerUnlock.h"
 
 namespace game {
 
@@ -89,6 +93,7 @@ void RegisterGameTypes() {
     startEp2::Register(r);
     Pause::Register(r);
     GameOver::Register(r);
+    Menu::Register(r);
     // Localization
     Lang::Register(r);
     SetTranslate::Register(r);
@@ -103,6 +108,10 @@ void RegisterGameTypes() {
     // Adverts
     InterstitialAds::Register(r);
     PersonalizedAds::Register(r);
+    ConsentPrompt::Register(r);
+    // Orbit viewer
+    MouseOrbit::Register(r);
+    ViewerUnlock::Register(r);
 }
 
 }  // namespace game

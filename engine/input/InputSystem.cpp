@@ -152,7 +152,7 @@ void InputSystem::Apply(const MouseButtonEvent& e, UiSystem* ui) {
     }
     if (mouseHeld_[i] == e.down) return;
     mouseHeld_[i] = e.down;
-    if (e.down) mousePressed_[i] = true;
+    (e.down ? mousePressed_ : mouseReleased_)[i] = true;
 }
 
 void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
@@ -163,6 +163,11 @@ void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
         return;
     }
     mouseDelta_ += e.delta;
+}
+
+// The interface has nothing that scrolls, so the wheel is always gameplay's.
+void InputSystem::Apply(const MouseWheelEvent& e, UiSystem*) {
+    mouseWheel_ += e.notches;
 }
 
 void InputSystem::Apply(const GamepadButtonEvent& e, UiSystem* ui) {
@@ -299,9 +304,11 @@ void InputSystem::OnFrameStart(World& world) {
     keysPressed_.reset();
     keysReleased_.reset();
     mousePressed_.reset();
+    mouseReleased_.reset();
     padPressed_.reset();
     touchPressed_.reset();
     mouseDelta_ = glm::vec2(0.0f);
+    mouseWheel_ = 0.0f;
     touchLook_ = glm::vec2(0.0f);
     for (OwnedTouch& t : owned_) t.touch.began = false;
     UiSystem* ui = world.GetSystem<UiSystem>();

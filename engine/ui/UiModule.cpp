@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/text/TextSystem.h"
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -98,6 +99,7 @@ void RegisterUiTypes() {
         .Op("SetIsOn", &Toggle::SetIsOn);
     registry.Class<FrameRateCounter>("FrameRateCounter")
         .Field("interval", &FrameRateCounter::interval);
+    registry.Class<ActiveSwitch>("ActiveSwitch").Op("SetActive", &ActiveSwitch::SetActive);
 }
 
 UiSystem& InstallUi(World& world, text::TextSystem& text, glm::ivec2 screenSize) {

@@ -4,8 +4,16 @@
 # afterwards in a fresh process on the same data folder, as a player who starts the game again;
 # with BUILT_NAVMESH, checks that no scene had to bake its navigation mesh (the build baked them
 # all). CONTENT gives another content folder (one that adds fixture scenes to the game's).
+# LANGUAGE is the system language the game starts on (English unless given), THEN_LANGUAGE the one
+# the second start of THEN finds; STORE is a saved-values file the player has at the first start.
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)
+endif()
+if(NOT LANGUAGE)
+    set(LANGUAGE English)
+endif()
+if(NOT THEN_LANGUAGE)
+    set(THEN_LANGUAGE ${LANGUAGE})
 endif()
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -20,10 +28,17 @@ function(play run)
     if(ARGC GREATER 1)
         set(script "${ARGV1}")
     endif()
+    set(language ${LANGUAGE})
+    if(ARGC GREATER 2)
+        set(language ${ARGV2})
+    endif()
     file(MAKE_DIRECTORY "${OUT}/data-${run}")
     if(DAMAGED_STORE)
         # A store cut off mid-write by a crash, as a player might have after a power cut.
         file(WRITE "${OUT}/data-${run}/saved-values.json" "{\"format\": 1, \"values\": {\"Ep2\": {\"ty")
+    endif()
+    if(STORE AND run STREQUAL "1")
+        configure_file("${STORE}" "${OUT}/data-${run}/saved-values.json" COPYONLY)
     endif()
     set(verbose)
     if(VERBOSE)
@@ -31,7 +46,7 @@ function(play run)
     endif()
     execute_process(
         COMMAND "${GAME}" --headless --play "${script}" --seed 1234 --data-dir "${OUT}/data-${run}"
-                --events "${OUT}/events-${run}.jsonl" --system-language English ${content_args}
+                --events "${OUT}/events-${run}.jsonl" --system-language ${language} ${content_args}
                 ${verbose}
         WORKING_DIRECTORY "${OUT}"
         RESULT_VARIABLE code
@@ -57,7 +72,7 @@ endif()
 if(DEFINED THEN)
     # The same data folder: what a restart of the game finds.
     file(RENAME "${OUT}/data-1" "${OUT}/data-2")
-    play(2 "${THEN}")
+    play(2 "${THEN}" ${THEN_LANGUAGE})
 endif()
 if(DAMAGED_STORE)
     file(GLOB aside "${OUT}/data-1/saved-values.json.corrupt-*")

@@ -29,6 +29,9 @@ void GameFixture::TearDown() {
 }
 
 app::Runtime& GameFixture::Start(const std::string& systemLanguage) {
+    // A display belongs to the runtime it was opened on.
+    render_ = nullptr;
+    runtime_.reset();
     app::RuntimeConfig config;
     config.contentRoot = VORGATHA_CONTENT_DIR;
     config.sceneRoot = root_ / "scenes";
@@ -43,7 +46,6 @@ app::Runtime& GameFixture::Start(const std::string& systemLanguage) {
 }
 
 app::Runtime& GameFixture::Restart(const std::string& systemLanguage) {
-    runtime_.reset();
     return Start(systemLanguage);
 }
 
