@@ -27,6 +27,13 @@ bool MeshRenderer::Drawn() const {
     return true;
 }
 
+const Material* MeshRenderer::DrawnMaterial() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && f->material)
+            return f->material.get();
+    return material.get();
+}
+
 bool MeshRenderer::WorldBounds(glm::vec3& center, float& radius) const {
     const std::uint64_t version = transform().version();
     if (!boundsValid_ || boundsVersion_ != version || boundsMesh_ != mesh ||

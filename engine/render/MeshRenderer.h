@@ -24,6 +24,9 @@ class MeshRenderer : public Renderer {
     bool WorldBounds(glm::vec3& center, float& radius) const override;
     // Whether it is drawn this frame: enabled, on an active object, and no figure above it hidden.
     bool Drawn() const;
+    // What it is drawn with: the material of the nearest figure above it that has one, else its
+    // own.
+    const Material* DrawnMaterial() const;
 
   private:
     // The bounds are asked for every frame and change only with the transform or the mesh.

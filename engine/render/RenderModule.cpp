@@ -24,7 +24,8 @@ void RegisterRenderTypes() {
                                         {"Sphere", gl::PrimitiveShape::Sphere},
                                         {"Quad", gl::PrimitiveShape::Quad},
                                         {"Capsule", gl::PrimitiveShape::Capsule},
-                                        {"Cone", gl::PrimitiveShape::Cone}});
+                                        {"Cone", gl::PrimitiveShape::Cone},
+                                        {"Gown", gl::PrimitiveShape::Gown}});
     r.Enum<gl::LightType>("LightType",
                           {{"Point", gl::LightType::Point}, {"Spot", gl::LightType::Spot}});
     r.Enum<CameraClear>("CameraClear", {{"SolidColor", CameraClear::SolidColor},
@@ -69,7 +70,9 @@ void RegisterRenderTypes() {
         .Field("mesh", &MeshRenderer::mesh)
         .Field("model", &MeshRenderer::model)
         .Field("material", &MeshRenderer::material);
-    r.Class<FigureRenderer>("FigureRenderer").Base<Renderer>();
+    r.Class<FigureRenderer>("FigureRenderer")
+        .Base<Renderer>()
+        .Field("material", &FigureRenderer::material);
     r.Class<Light>("Light")
         .Field("type", &Light::type)
         .Field("color", &Light::color)

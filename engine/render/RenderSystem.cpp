@@ -107,7 +107,7 @@ void RenderSystem::Build(int width, int height) {
         for (const auto& ref : scene->renderers()) {
             const auto* r = dynamic_cast<const MeshRenderer*>(ref.get());
             if (!r || !r->Drawn()) continue;
-            const Material* m = r->material.get();
+            const Material* m = r->DrawnMaterial();
             auto it = used.find(m);
             if (it == used.end()) it = used.emplace(m, HandleFor(m)).first;
             frame_.items.push_back(

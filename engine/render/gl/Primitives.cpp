@@ -141,6 +141,49 @@ MeshData MakeCone() {
     return mesh;
 }
 
+MeshData MakeGown() {
+    MeshData mesh;
+    constexpr int kRows = 14;
+    constexpr int kPoints = 7;
+    constexpr int kGownSlices = kPoints * 8;
+    // Down from the waist: the cloth flares as it falls, folds deepen towards the hem, and the hem
+    // is torn into points that hang lower than the cloth between them.
+    const auto at = [](float t, float angle) {
+        const float phase = angle * kPoints / glm::two_pi<float>();
+        const float lift = 0.09f * std::abs(phase - std::floor(phase) - 0.5f) * 2.0f;
+        const float radius = (0.13f + 0.34f * std::pow(t, 1.5f)) *
+                             (1.0f + 0.06f * t * std::sin(5.0f * angle + 1.3f));
+        return glm::vec3{radius * std::cos(angle), 0.5f - t * (1.0f - lift),
+                         radius * std::sin(angle)};
+    };
+    for (const float side : {1.0f, -1.0f}) {
+        const std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
+        for (int r = 0; r <= kRows; ++r) {
+            const float t = static_cast<float>(r) / kRows;
+            for (int s = 0; s <= kGownSlices; ++s) {
+                const float angle = glm::two_pi<float>() * s / kGownSlices;
+                constexpr float d = 1e-3f;
+                const glm::vec3 p = at(t, angle);
+                const glm::vec3 along =
+                    at(std::min(t + d, 1.0f), angle) - at(std::max(t - d, 0.0f), angle);
+                const glm::vec3 round = at(t, angle + d) - at(t, angle - d);
+                glm::vec3 normal = glm::cross(along, round);
+                if (glm::dot(normal, glm::vec3{p.x, 0.0f, p.z}) < 0.0f) normal = -normal;
+                // The inside sits a hair within the outside, facing in.
+                const glm::vec3 q = side > 0 ? p : glm::vec3{p.x * 0.985f, p.y, p.z * 0.985f};
+                AddVertex(mesh, q, normal * side, {angle * 0.5f, t});
+            }
+        }
+        const std::uint32_t stride = kGownSlices + 1;
+        for (int r = 0; r < kRows; ++r)
+            for (int s = 0; s < kGownSlices; ++s) {
+                const std::uint32_t a = first + r * stride + s;
+                AddQuad(mesh, a, a + 1, a + 1 + stride, a + stride);
+            }
+    }
+    return mesh;
+}
+
 MeshData MakePlane() {
     MeshData mesh;
     const glm::vec3 n{0, 1, 0};
@@ -181,6 +224,8 @@ MeshData MakePrimitive(PrimitiveShape shape) {
             return MakeSphere(0.25f, 0.25f);
         case PrimitiveShape::Cone:
             return MakeCone();
+        case PrimitiveShape::Gown:
+            return MakeGown();
     }
     return {};
 }
