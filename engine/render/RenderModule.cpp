@@ -25,7 +25,8 @@ void RegisterRenderTypes() {
                                         {"Quad", gl::PrimitiveShape::Quad},
                                         {"Capsule", gl::PrimitiveShape::Capsule},
                                         {"Cone", gl::PrimitiveShape::Cone},
-                                        {"Gown", gl::PrimitiveShape::Gown}});
+                                        {"Gown", gl::PrimitiveShape::Gown},
+                                        {"Blob", gl::PrimitiveShape::Blob}});
     r.Enum<gl::LightType>("LightType",
                           {{"Point", gl::LightType::Point}, {"Spot", gl::LightType::Spot}});
     r.Enum<CameraClear>("CameraClear", {{"SolidColor", CameraClear::SolidColor},
