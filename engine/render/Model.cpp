@@ -1,9 +1,8 @@
 #include "engine/render/Model.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
-#include <utility>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>

@@ -24,6 +24,7 @@
 // "MeshUv" therefore lays its planks along each part (a door's boards upright, a shelf's along
 // it); one mapped by "Box" lays its pattern across the whole model in the model's space.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
