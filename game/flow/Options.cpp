@@ -351,8 +351,8 @@ void Options::ShowBindings() {
     const std::vector<bool> keyClash = KeyConflicts(bindings);
     const std::vector<bool> padClash = PadConflicts(bindings);
     auto show = [&](engine::Text& label, const std::string& name, bool waiting, bool conflict,
-                    const char* waitingTerm) {
-        label.SetText(waiting    ? Tr(world(), waitingTerm)
+                    const std::string& waitingText) {
+        label.SetText(waiting    ? waitingText
                       : conflict ? fmt::format("{} — {}", name, Tr(world(), "bind_conflict"))
                                  : name);
         label.color = conflict && !waiting ? colorConflict : colorBinding;
@@ -361,13 +361,13 @@ void Options::ShowBindings() {
         const auto& keys = KeysOf(bindings, kBindable[i]);
         const bool waiting = !capturingPad_ && capturing_ == kBindable[i];
         show(*keyLabels[i], keys.empty() ? "-" : std::string(engine::KeyName(keys.front())),
-             waiting, keyClash[i], "bind_press_key");
+             waiting, keyClash[i], Tr(world(), "bind_press_key"));
     }
     for (std::size_t i = 0; i < padLabels.size() && i < kPadBindable.size(); ++i) {
         const auto& pad = PadOf(bindings, kPadBindable[i]);
         const bool waiting = capturingPad_ && capturing_ == kPadBindable[i];
         show(*padLabels[i], pad.empty() ? "-" : std::string(engine::GamepadButtonName(pad.front())),
-             waiting, padClash[i], "bind_press_pad");
+             waiting, padClash[i], Tr(world(), "bind_press_pad"));
     }
 }
 

@@ -20,9 +20,13 @@ mkdir -p "$out/window-data" "$out/replay-data"
 cd "$out"
 
 # A display of its own, chosen by the server, so that runs side by side never meet.
-Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5> display 2> xvfb.stderr &
+Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5> display > /dev/null 2> xvfb.stderr &
 xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null || true; }
+pid=""
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
 trap cleanup EXIT
 for _ in $(seq 1 100); do
     grep -q '^[0-9]' display 2>/dev/null && break
@@ -35,29 +39,55 @@ ALSOFT_DRIVERS=null "$game" --record run.play --scene Episode_1 --seed 4242 \
     --data-dir window-data --events window.jsonl 2> window.stderr &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Vorgatha$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "the game's window never opened"; cat window.stderr; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 2.5
+# Waits until FILE has COUNT lines matching PATTERN: the game runs slower than the wall clock on a
+# busy machine, so each step waits for the game to show it is ready rather than for a time.
+await() {
+    local pattern=$1 count=$2 file=$3
+    for _ in $(seq 1 300); do
+        local n
+        n=$(grep -c -- "$pattern" "$file" 2>/dev/null || true)
+        [ "${n:-0}" -ge "$count" ] && return 0
+        kill -0 "$pid" 2>/dev/null || { echo "the game ended early"; cat window.stderr; exit 1; }
+        sleep 0.1
+    done
+    echo "the game never showed '$pattern' in $file"
+    cat window.stderr
+    exit 1
+}
 
-# Close the intro with the mouse, walk up the path, look about, pause and resume, interact, and
-# leave through the pause menu's Quit, as a player would.
-xdotool mousemove --window "$window" 640 617 click 1
-sleep 1
+await 'recording to' 1 window.stderr
+window=$(xdotool search --name '^Vorgatha$' | head -n1)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# Close the intro with the mouse (clicking until its button has come up), walk up the path, look
+# about, pause and resume, interact, and leave through the pause menu's Quit, as a player would.
+for _ in $(seq 1 100); do
+    xdotool mousemove --window "$window" 640 617 click 1
+    sleep 0.3
+    grep -q '"level_start"' window.jsonl && break
+done
+await '"level_start"' 1 window.jsonl
 xdotool keydown w; sleep 1.2; xdotool keyup w
 xdotool mousemove_relative -- 60 0; sleep 0.2
 xdotool mousemove_relative -- -30 10; sleep 0.2
 xdotool keydown d; sleep 0.4; xdotool keyup d
-xdotool key Escape; sleep 0.6
-xdotool key Escape; sleep 0.4
+xdotool key Escape
+await '"timescale","value":0.0' 1 window.jsonl
+xdotool key Escape
+await '"timescale","value":1.0' 1 window.jsonl
 xdotool key e; sleep 0.5
-xdotool key Escape; sleep 0.6
+xdotool key Escape
+await '"timescale","value":0.0' 2 window.jsonl
 xdotool mousemove --window "$window" 640 396 click 1
+for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    echo "the pause menu's Quit did not end the game"
+    exit 1
+fi
 wait "$pid"
 
 grep -q '^hold W$' run.play || { echo "the recording has no key held"; cat run.play; exit 1; }
