@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/RenderSystem.h"
@@ -45,7 +46,10 @@ int RunScreenshot(Runtime& runtime, const Options& options) {
     if (!LoadFirstScene(runtime, options)) return 1;
     constexpr double kFrame = 1.0 / 60.0;
     const long frames = std::max(1L, std::lround(options.after / kFrame));
-    for (long i = 0; i < frames; ++i) runtime.Frame(kFrame);
+    for (long i = 0; i < frames; ++i) {
+        if (int signal = StopSignal()) return 128 + signal;
+        runtime.Frame(kFrame);
+    }
     return render->Screenshot(options.screenshotFile, options.width, options.height) ? 0 : 1;
 }
 
@@ -74,6 +78,7 @@ int RunWindow(Runtime& runtime, const Options& options) {
             if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
         }
         if (runtime.services().application().QuitRequested()) running = false;
+        if (int signal = StopSignal()) return 128 + signal;
         const auto now = Clock::now();
         const double seconds = std::chrono::duration<double>(now - last).count();
         last = now;

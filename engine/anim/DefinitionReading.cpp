@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -16,7 +17,10 @@ std::string Element(const std::string& where, std::size_t index) {
 
 void AllowOnlyKeys(const nlohmann::json& object, const std::string& where, const char* what,
                    std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        // A named reference, not a structured binding: clang 14, which phones build with, cannot
+        // capture one in a lambda.
+        const std::string& key = item.key();
         if (std::find_if(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }) !=
             allowed.end())
             continue;
@@ -41,6 +45,9 @@ void RequireList(const nlohmann::json& j, const std::string& where, const char* 
 
 double ReadNumber(const nlohmann::json& j, const std::string& where) {
     if (!j.is_number()) throw DefinitionError(where, "expected a number, got " + JsonKindName(j));
+    // What is read here is kept as a float.
+    if (float value; !JsonAsFloat(j, value))
+        throw DefinitionError(where, "expected a number from -3.4e38 to 3.4e38, got " + j.dump());
     return j.get<double>();
 }
 
@@ -56,10 +63,12 @@ std::string ReadText(const nlohmann::json& j, const std::string& where) {
 }
 
 glm::vec3 ReadVector3(const nlohmann::json& j, const std::string& where, bool allowScalar) {
-    if (allowScalar && j.is_number()) return glm::vec3(j.get<float>());
+    if (allowScalar && j.is_number()) return glm::vec3(static_cast<float>(ReadNumber(j, where)));
     if (j.is_array() && j.size() == 3 &&
         std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); }))
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return {static_cast<float>(ReadNumber(j[0], where)),
+                static_cast<float>(ReadNumber(j[1], where)),
+                static_cast<float>(ReadNumber(j[2], where))};
     throw DefinitionError(where, std::string("expected [x, y, z]") +
                                      (allowScalar ? " or one number" : "") + ", got " +
                                      JsonKindName(j));

@@ -1,9 +1,10 @@
 #include "engine/scene/JsonDocument.h"
 
-#include <fstream>
-#include <sstream>
 #include <streambuf>
 #include <vector>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -32,13 +33,6 @@ class LineCountingBuffer : public std::streambuf {
     const char* end_;
     int line_ = 1;
 };
-
-int LineAtByte(const std::string& text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
 
 }  // namespace
 
@@ -69,6 +63,12 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
     errorLine = 0;
     out.file = file;
     out.lines.clear();
+    if (std::size_t deep = FindDeepNesting(text, kMaxJsonDepth, true); deep != std::string::npos) {
+        JsonTextProblem problem = DeepNestingProblem(text, deep);
+        errorLine = problem.line;
+        error = std::move(problem.message);
+        return false;
+    }
     LineCountingBuffer buffer(text.data(), text.data() + text.size());
     std::istream stream(&buffer);
 
@@ -118,7 +118,11 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
         out.root = nlohmann::json::parse(stream, callback, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         errorLine = LineAtByte(text, e.byte ? e.byte - 1 : 0);
-        error = std::string("not valid JSON: ") + e.what();
+        error = "not valid JSON: " + DescribeJsonError(e);
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        errorLine = buffer.line();
+        error = "not valid JSON: " + DescribeJsonError(e);
         return false;
     }
     return true;
@@ -127,14 +131,12 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
 bool ReadJsonDocument(const std::string& path, JsonDocument& out, std::string& error,
                       int& errorLine) {
     errorLine = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read (missing, or no permission)";
+    FileRead read = ReadRegularFile(path);
+    if (!read.ok()) {
+        error = read.problem;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseJsonDocument(ss.str(), path, out, error, errorLine);
+    return ParseJsonDocument(read.bytes, path, out, error, errorLine);
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ std::string ContentError::ToString() const {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects in objects, prefabs' contents included: far beyond any level, and shallow enough that
+// everything walking the tree keeps to a small stack.
+constexpr int kMaxObjectDepth = 64;
 
 const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active",
                                    "id",         "position", "rotation", "scale",
@@ -65,6 +70,15 @@ class Reader {
     }
 
     void ReadSceneFile(const std::string& name) {
+        // A name is a file name: nothing may reach outside the scenes folder.
+        if (name.empty() || name.size() > 100 || name[0] == '.' ||
+            name.find_first_of("/\\") != std::string::npos || HasControls(name)) {
+            out_.errors.push_back({(root_ / "scenes").string(), 0, "", "",
+                                   "there is no scene " + Quoted(name) +
+                                       "; a scene is named as its file there, without .json "
+                                       "(menu, Episode_1, Episode_2)"});
+            return;
+        }
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
         int line = 0;
@@ -156,13 +170,21 @@ class Reader {
 
     bool ReadVec3(const nlohmann::json& j, const SourceRef& at, const std::string& path,
                   const char* key, glm::vec3& out, bool allowScalar) {
+        auto range = [&] {
+            Error(at, path, key, "expected numbers from -3.4e38 to 3.4e38, got " + j.dump());
+            return false;
+        };
+        float v[3];
         if (allowScalar && j.is_number()) {
-            out = glm::vec3(j.get<float>());
+            if (!JsonAsFloat(j, v[0])) return range();
+            out = glm::vec3(v[0]);
             return true;
         }
         if (j.is_array() && j.size() == 3 &&
-            std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); })) {
-            out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+            std::all_of(j.begin(), j.end(), [](const auto& n) { return n.is_number(); })) {
+            if (!JsonAsFloat(j[0], v[0]) || !JsonAsFloat(j[1], v[1]) || !JsonAsFloat(j[2], v[2]))
+                return range();
+            out = {v[0], v[1], v[2]};
             return true;
         }
         Error(at, path, key,
@@ -192,8 +214,8 @@ class Reader {
                 else
                     Error(keyAt, path, "id", "expected a text");
             } else if (key == "layer") {
-                if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31)
-                    o.layer = value.get<int>();
+                if (int layer = 0; JsonAsInt(value, layer) && layer >= 0 && layer <= 31)
+                    o.layer = layer;
                 else
                     Error(keyAt, path, "layer", "expected a layer number from 0 to 31");
             } else if (key == "active") {
@@ -221,6 +243,12 @@ class Reader {
             parentPath + "/" +
             (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                          : std::string("(unnamed)"));
+        if (objectDepth_ >= kMaxObjectDepth) {
+            Error(at, parentPath, "",
+                  "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                      " deep here, prefabs' objects included; no level needs that many");
+            return false;
+        }
         for (const auto& [key, value] : j.items()) {
             if (!IsObjectKey(key))
                 Error({at.doc, Child(at.pointer, key)}, path, "",
@@ -237,9 +265,18 @@ class Reader {
                 return false;
             }
             std::string name = p.get<std::string>();
-            if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end() ||
-                prefabStack.size() >= kMaxPrefabDepth) {
-                Error(at, path, "prefab", "prefab \"" + name + "\" contains itself");
+            std::string chain;
+            for (const std::string& outer : prefabStack) chain += outer + " → ";
+            chain += name;
+            if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end()) {
+                Error(at, path, "prefab",
+                      "prefab \"" + name + "\" contains itself (" + chain + ")");
+                return false;
+            }
+            if (prefabStack.size() >= kMaxPrefabDepth) {
+                Error(at, path, "prefab",
+                      "prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep here (" +
+                          chain + "); use fewer prefabs inside prefabs");
                 return false;
             }
             auto doc = Prefab(name, {at.doc, Child(at.pointer, "prefab")}, path);
@@ -280,12 +317,14 @@ class Reader {
             if (!list.is_array()) {
                 Error(listAt, path, "children", "expected a list of objects");
             } else {
+                ++objectDepth_;
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     ObjectDesc child;
                     if (ReadObject(list[i], {at.doc, Child(listAt.pointer, i)}, path, child,
                                    prefabStack))
                         o.children.push_back(std::move(child));
                 }
+                --objectDepth_;
             }
         }
         return true;
@@ -433,6 +472,7 @@ class Reader {
     std::filesystem::path root_;
     SceneDesc& out_;
     std::map<std::string, std::shared_ptr<const JsonDocument>> prefabs_;
+    int objectDepth_ = 0;
 };
 
 }  // namespace

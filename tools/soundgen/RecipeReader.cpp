@@ -111,7 +111,10 @@ class Reader {
 
     void CheckObject(const Node& n, std::initializer_list<const char*> allowed) const {
         RequireObject(n);
-        for (const auto& [key, v] : n.value.items()) {
+        for (const auto& item : n.value.items()) {
+            // A named reference, not a structured binding: clang 14, which phones build with,
+            // cannot capture one in a lambda.
+            const std::string& key = item.key();
             const bool known = std::any_of(allowed.begin(), allowed.end(),
                                            [&](const char* a) { return key == a; });
             if (!known) {
