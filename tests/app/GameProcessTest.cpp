@@ -45,16 +45,18 @@ std::string ReadText(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The game, started with `args` in `folder`, its standard error kept in folder/stderr.txt.
+// The game, started with `args` in `folder`, its standard output and error kept in
+// folder/stdout.txt and folder/stderr.txt.
 pid_t StartGame(const fs::path& folder, std::vector<std::string> args) {
     args.insert(args.begin(), VORGATHA_GAME);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    const std::string out = (folder / "stdout.txt").string();
     const std::string err = (folder / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
@@ -166,6 +168,27 @@ TEST(GameProcess, AnEventLogThatCannotBeWrittenFailsTheRun) {
     EXPECT_THAT(ReadText(folder / "stderr.txt"),
                 HasSubstr("vorgatha: the event log /dev/full could not be written (No space left "
                           "on device); it is cut short"));
+}
+
+// A table's problem was listed by the checker and, again, on standard error by the services it
+// starts with.
+TEST(GameProcess, TheCheckerListsEachProblemOnce) {
+    const fs::path folder = TestFolder();
+    fs::copy(VORGATHA_CONTENT_DIR, folder / "content", fs::copy_options::recursive);
+    std::string english = ReadText(folder / "content/translations/en.json");
+    english.insert(english.find('{') + 1, "\n  \"bad\": 5,");
+    std::ofstream(folder / "content/translations/en.json") << english;
+
+    const pid_t game =
+        StartGame(folder, {"--check-content", "--content", "content", "--data-dir", "data"});
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(WaitForExit(game), 1);
+    const std::string problem = "content/translations/en.json: term 'bad' has number";
+    const std::string out = ReadText(folder / "stdout.txt");
+    EXPECT_NE(out.find(problem), std::string::npos) << out;
+    EXPECT_EQ(out.find(problem), out.rfind(problem)) << out;
+    EXPECT_EQ(ReadText(folder / "stderr.txt").find(problem), std::string::npos)
+        << ReadText(folder / "stderr.txt");
 }
 
 }  // namespace
