@@ -288,7 +288,7 @@ void PlayRunner::AddBuiltins() {
                       };
                   }});
 
-    auto frameCounter = [this](long frames) -> Poll {
+    auto frameCounter = [](long frames) -> Poll {
         auto left = std::make_shared<long>(frames);
         return [left]() -> std::optional<std::string> {
             if ((*left)-- <= 0) return Done();

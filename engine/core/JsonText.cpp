@@ -119,15 +119,18 @@ bool JsonAsInt(const nlohmann::json& j, int& out) {
     return true;
 }
 
+namespace {
+
 template <class Json>
-std::optional<JsonTextProblem> ParseJsonText(std::string_view text, Json& out, bool comments) {
+std::optional<JsonTextProblem> Parse(std::string_view text, Json& out, bool comments,
+                                     const typename Json::parser_callback_t& callback, int& line) {
     if (std::size_t deep = FindDeepNesting(text, kMaxJsonDepth, comments);
         deep != std::string_view::npos)
         return DeepNestingProblem(text, deep);
-    int line = 1;
+    line = 1;
     try {
         out = Json::parse(LineCountingIterator(text.data(), &line),
-                          LineCountingIterator(text.data() + text.size(), &line), nullptr, true,
+                          LineCountingIterator(text.data() + text.size(), &line), callback, true,
                           comments);
     } catch (const nlohmann::json::parse_error& e) {
         return JsonTextProblem{LineAtByte(text, e.byte > 0 ? e.byte - 1 : 0), DescribeJsonError(e)};
@@ -135,6 +138,21 @@ std::optional<JsonTextProblem> ParseJsonText(std::string_view text, Json& out, b
         return JsonTextProblem{line, DescribeJsonError(e)};
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+template <class Json>
+std::optional<JsonTextProblem> ParseJsonText(std::string_view text, Json& out, bool comments) {
+    int line = 1;
+    return Parse(text, out, comments, nullptr, line);
+}
+
+std::optional<JsonTextProblem> ParseJsonText(std::string_view text, nlohmann::json& out,
+                                             bool comments,
+                                             const nlohmann::json::parser_callback_t& callback,
+                                             int& line) {
+    return Parse(text, out, comments, callback, line);
 }
 
 template std::optional<JsonTextProblem> ParseJsonText(std::string_view, nlohmann::json&, bool);

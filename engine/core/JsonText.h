@@ -45,6 +45,13 @@ template <class Json>
 std::optional<JsonTextProblem> ParseJsonText(std::string_view text, Json& out,
                                              bool comments = false);
 
+// The same through the parser's callback, with `line` kept at the line the parser has reached,
+// for the callback to read.
+std::optional<JsonTextProblem> ParseJsonText(std::string_view text, nlohmann::json& out,
+                                             bool comments,
+                                             const nlohmann::json::parser_callback_t& callback,
+                                             int& line);
+
 extern template std::optional<JsonTextProblem> ParseJsonText(std::string_view, nlohmann::json&,
                                                              bool);
 extern template std::optional<JsonTextProblem> ParseJsonText(std::string_view,

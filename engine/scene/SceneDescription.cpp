@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <system_error>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/QuotedText.h"
@@ -29,6 +30,12 @@ const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active
                                    "id",         "position", "rotation", "scale",
                                    "components", "children", "prefab",   "set"};
 
+// Scene and prefab names are file names: nothing may reach outside their folder or hide there.
+bool IsFileName(const std::string& name) {
+    return !name.empty() && name.size() <= 100 && name[0] != '.' &&
+           name.find_first_of("/\\") == std::string::npos && !HasControls(name);
+}
+
 bool IsObjectKey(const std::string& key) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
 }
@@ -48,7 +55,8 @@ class Reader {
     // so that each is written once.
     void ReadSharedAssets() {
         std::filesystem::path path = root_ / "assets.json";
-        if (!std::filesystem::exists(path)) return;
+        std::error_code missing;
+        if (!std::filesystem::exists(path, missing)) return;
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
         int line = 0;
@@ -70,9 +78,7 @@ class Reader {
     }
 
     void ReadSceneFile(const std::string& name) {
-        // A name is a file name: nothing may reach outside the scenes folder.
-        if (name.empty() || name.size() > 100 || name[0] == '.' ||
-            name.find_first_of("/\\") != std::string::npos || HasControls(name)) {
+        if (!IsFileName(name)) {
             out_.errors.push_back({(root_ / "scenes").string(), 0, "", "",
                                    "there is no scene " + Quoted(name) +
                                        "; a scene is named as its file there, without .json "
@@ -145,8 +151,16 @@ class Reader {
         if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
+        if (!IsFileName(name)) {
+            Error(at, path, "",
+                  "no prefab " + Quoted(name) + "; a prefab is named as its file in " +
+                      (root_ / "prefabs").string() + ", without .json");
+            prefabs_[name] = nullptr;
+            return nullptr;
+        }
         std::filesystem::path file = root_ / "prefabs" / (name + ".json");
-        if (!std::filesystem::exists(file)) {
+        std::error_code missing;
+        if (!std::filesystem::exists(file, missing)) {
             Error(at, path, "", "no prefab \"" + name + "\" (looked for " + file.string() + ")");
             prefabs_[name] = nullptr;
             return nullptr;

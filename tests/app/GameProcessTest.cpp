@@ -16,7 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,12 +48,16 @@ std::string ReadText(const fs::path& file) {
 }
 
 // The game, started with `args` in `folder`, its standard output and error kept in
-// folder/stdout.txt and folder/stderr.txt.
-pid_t StartGame(const fs::path& folder, std::vector<std::string> args) {
+// folder/stdout.txt and folder/stderr.txt; with `environment`, that instead of this process's.
+pid_t StartGame(const fs::path& folder, std::vector<std::string> args,
+                std::vector<std::string> environment = {}) {
     args.insert(args.begin(), VORGATHA_GAME);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const std::string out = (folder / "stdout.txt").string();
     const std::string err = (folder / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
@@ -60,10 +66,52 @@ pid_t StartGame(const fs::path& folder, std::vector<std::string> args) {
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                    environment.empty() ? environ : envp.data()) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
+
+// A virtual X display of its own for the window, when Xvfb is installed.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+        int number = 90 + getpid() % 400;
+        while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+               fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            ++number;
+        std::string display = ":" + std::to_string(number);
+        const char* argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0",
+                              "1280x720x24",   "-nolisten",     "tcp",     nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; pid_ > 0 && i < 1000 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fs::exists(socket)) name_ = display;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":93", or empty when there is none.
+    const std::string& name() const { return name_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
 
 // Polls until `ready` holds or the game has ended; a game that does neither within a minute is
 // taken as hung, so a fault fails the test rather than holding it for good.
@@ -91,8 +139,10 @@ int WaitForExit(pid_t pid) {
 }
 
 struct Mode {
+    enum Kind { Headless, Screenshot, Window };
     const char* name;
-    // Play-script text, or empty for a screenshot run.
+    Kind kind;
+    // The headless run's play script.
     const char* script;
     // A file whose appearance says the display is open, or empty.
     const char* displayOpen;
@@ -114,15 +164,29 @@ TEST_P(StopSignals, EndTheRunAtTheNextFrameWithTheLogsWhole) {
     const fs::path folder = TestFolder();
     const Mode& mode = GetParam().mode;
     std::vector<std::string> args;
-    if (*mode.script) {
-        std::ofstream(folder / "long.play") << mode.script;
-        args = {"--headless", "--play", "long.play"};
-    } else {
-        args = {"--screenshot", "shot.png", "--scene", "menu", "--after", "3600"};
+    std::vector<std::string> environment;
+    std::unique_ptr<VirtualDisplay> display;
+    switch (mode.kind) {
+        case Mode::Headless:
+            std::ofstream(folder / "long.play") << mode.script;
+            args = {"--headless", "--play", "long.play"};
+            break;
+        case Mode::Screenshot:
+            args = {"--screenshot", "shot.png", "--scene", "menu", "--after", "3600"};
+            break;
+        case Mode::Window:
+            display = std::make_unique<VirtualDisplay>();
+            if (display->name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+            // The window opens on the virtual display, not off-screen.
+            for (char** e = environ; *e; ++e)
+                if (!std::string_view(*e).starts_with("SDL_VIDEODRIVER="))
+                    environment.emplace_back(*e);
+            environment.push_back("DISPLAY=" + display->name());
+            break;
     }
     for (const char* a : {"--events", "events.jsonl", "--data-dir", "data", "--seed", "3"})
         args.emplace_back(a);
-    const pid_t game = StartGame(folder, args);
+    const pid_t game = StartGame(folder, args, environment);
     ASSERT_GT(game, 0);
     const bool running = WaitFor(game, [&] {
         const bool loaded =
@@ -143,16 +207,18 @@ TEST_P(StopSignals, EndTheRunAtTheNextFrameWithTheLogsWhole) {
     EXPECT_GT(lines, 0);
 }
 
-constexpr Mode kHeadless{"Headless", "scene menu\nwait 3600\n", ""};
-constexpr Mode kHeadlessDrawing{"HeadlessWithAScreenshot",
+constexpr Mode kHeadless{"Headless", Mode::Headless, "scene menu\nwait 3600\n", ""};
+constexpr Mode kHeadlessDrawing{"HeadlessWithAScreenshot", Mode::Headless,
                                 "scene menu\nscreenshot shot.png\nwait 3600\n", "shot.png"};
-constexpr Mode kScreenshot{"Screenshot", "", ""};
+constexpr Mode kScreenshot{"Screenshot", Mode::Screenshot, "", ""};
+constexpr Mode kWindow{"Window", Mode::Window, "", ""};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, StopSignals,
     ::testing::Values(StopCase{kHeadless, SIGTERM}, StopCase{kHeadless, SIGINT},
                       StopCase{kHeadlessDrawing, SIGTERM}, StopCase{kHeadlessDrawing, SIGINT},
-                      StopCase{kScreenshot, SIGTERM}, StopCase{kScreenshot, SIGINT}),
+                      StopCase{kScreenshot, SIGTERM}, StopCase{kScreenshot, SIGINT},
+                      StopCase{kWindow, SIGTERM}, StopCase{kWindow, SIGINT}),
     [](const auto& info) {
         return std::string(info.param.mode.name) +
                (info.param.signal == SIGTERM ? "Sigterm" : "Sigint");
