@@ -56,8 +56,11 @@ Options for every mode:
   --gles                     render with OpenGL ES 3.0, as a phone does
   --verbose                  show debug lines on standard error
 
+Numbers are bounded: --after and a script's wait take 0 to 3600 seconds, frames 0 to 3600000.
+
 Exit status: 0 on success, 1 when a play script's expectation fails or content has problems,
-2 for a bad command line or a bad play-script line.
+2 for a bad command line, a bad play-script line or an event log that could not be written,
+128 + the signal's number when SIGINT or SIGTERM stopped the run.
 )";
 }
 
