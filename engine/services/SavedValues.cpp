@@ -60,8 +60,11 @@ void SavedValues::Lock(const fs::path& folder) {
         RemoveLeftTemporaryFiles(file_);
         return;
     }
+    const bool taken = errno == EWOULDBLOCK;
     ::close(lock_);
     lock_ = -1;
+    // A file system without locks is no reason to stop saving.
+    if (!taken) return;
     sharedFolder_ = true;
     LogError(
         "Another game is using the data folder {}; this one runs without saving, so settings "
