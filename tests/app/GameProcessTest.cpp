@@ -182,6 +182,10 @@ TEST_P(StopSignals, EndTheRunAtTheNextFrameWithTheLogsWhole) {
                 if (!std::string_view(*e).starts_with("SDL_VIDEODRIVER="))
                     environment.emplace_back(*e);
             environment.push_back("DISPLAY=" + display->name());
+            // The desktop's message bus, which SDL opens for a window and this SDL never closes,
+            // keeps a buffer past the end; the leak checker of a sanitizer build is told so.
+            std::ofstream(folder / "leaks.supp") << "leak:libdbus-1.so\n";
+            environment.push_back("LSAN_OPTIONS=suppressions=" + (folder / "leaks.supp").string());
             break;
     }
     for (const char* a : {"--events", "events.jsonl", "--data-dir", "data", "--seed", "3"})
