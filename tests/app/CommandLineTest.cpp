@@ -2,6 +2,7 @@
 // limit; what a person typed is echoed in bounded form.
 
 #include "app/CommandLine.h"
+#include "app/Runtime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,6 +70,16 @@ TEST(CommandLine, EchoesALongArgumentCut) {
     EXPECT_THAT(error, HasSubstr("unknown argument \"--aaaa"));
     EXPECT_THAT(error, HasSubstr("…\" (10002 bytes); see vorgatha --help"));
     EXPECT_LT(error.size(), 200u);
+}
+
+// A folder name the system refuses (too long) threw out of the search for the content.
+TEST(CommandLine, AContentFolderTheSystemRefusesIsAClearError) {
+    std::string error;
+    EXPECT_TRUE(FindContentRoot("/bin/vorgatha", std::string(10000, 'a'), error).empty());
+    EXPECT_THAT(error, HasSubstr("--content aaaa"));
+    EXPECT_THAT(error,
+                HasSubstr("… (10000 bytes) is not a content folder (it has no scenes/ folder)"));
+    EXPECT_LT(error.size(), 300u);
 }
 
 }  // namespace

@@ -325,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                            f.Write("scenes/s.json", R"({"objects": [{"prefab": "a"}]})");
                        },
                        "prefabs/b.json", 1, "prefab \"a\" contains itself (a → b → a)"},
+        DamagedContent{"PrefabNamedOutsideItsFolder",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json",
+                                   R"({"objects": [{"prefab": "../scenes/s", "name": "A"}]})");
+                       },
+                       "scenes/s.json", 1, "no prefab \"../scenes/s\""},
         // A folder read as "unexpected end of input".
         DamagedContent{
             "FolderWhereTheSceneIs",
