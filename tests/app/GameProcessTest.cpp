@@ -197,6 +197,10 @@ TEST_P(StopSignals, EndTheRunAtTheNextFrameWithTheLogsWhole) {
             ReadText(folder / "events.jsonl").find(R"("kind":"scene")") != std::string::npos;
         return loaded && (!*mode.displayOpen || fs::exists(folder / mode.displayOpen));
     });
+    if (!running) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
     ASSERT_TRUE(running) << ReadText(folder / "stderr.txt");
 
     kill(game, GetParam().signal);
