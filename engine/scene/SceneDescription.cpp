@@ -149,8 +149,6 @@ class Reader {
     std::shared_ptr<const JsonDocument> Prefab(const std::string& name, const SourceRef& at,
                                                const std::string& path) {
         if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
-        auto doc = std::make_shared<JsonDocument>();
-        std::string error;
         if (!IsFileName(name)) {
             Error(at, path, "",
                   "no prefab " + Quoted(name) + "; a prefab is named as its file in " +
@@ -165,6 +163,8 @@ class Reader {
             prefabs_[name] = nullptr;
             return nullptr;
         }
+        auto doc = std::make_shared<JsonDocument>();
+        std::string error;
         int line = 0;
         if (!ReadJsonDocument(file.string(), *doc, error, line)) {
             out_.errors.push_back({file.string(), line, "", "", error});
@@ -279,18 +279,20 @@ class Reader {
                 return false;
             }
             std::string name = p.get<std::string>();
-            std::string chain;
-            for (const std::string& outer : prefabStack) chain += outer + " → ";
-            chain += name;
+            auto chain = [&] {
+                std::string text;
+                for (const std::string& outer : prefabStack) text += outer + " → ";
+                return text + name;
+            };
             if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end()) {
                 Error(at, path, "prefab",
-                      "prefab \"" + name + "\" contains itself (" + chain + ")");
+                      "prefab \"" + name + "\" contains itself (" + chain() + ")");
                 return false;
             }
             if (prefabStack.size() >= kMaxPrefabDepth) {
                 Error(at, path, "prefab",
                       "prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep here (" +
-                          chain + "); use fewer prefabs inside prefabs");
+                          chain() + "); use fewer prefabs inside prefabs");
                 return false;
             }
             auto doc = Prefab(name, {at.doc, Child(at.pointer, "prefab")}, path);
