@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
+#include "engine/scene/ContentUses.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/TranslationCheck.h"
 
@@ -26,11 +28,27 @@ std::vector<std::string> CheckContent(Runtime& runtime) {
         if (!std::filesystem::exists(root / "scenes" / (std::string(required) + ".json")))
             problems.push_back((root / "scenes").string() + ": the scene " + required +
                                " is missing");
-    for (const std::string& scene : Names(root / "scenes"))
-        for (const auto& e : runtime.scenes().Check(scene)) problems.push_back(e.ToString());
-    for (const std::string& prefab : Names(root / "prefabs"))
-        for (const auto& e : runtime.scenes().CheckPrefab(prefab)) problems.push_back(e.ToString());
-    for (std::string& p : engine::services::CheckTranslations(root / "translations"))
+    engine::services::TermUses used;
+    auto note = [&](const std::vector<engine::TermUse>& uses) {
+        for (const engine::TermUse& use : uses) used[use.term].insert(use.where);
+    };
+    note(engine::TermsUsedByCode());
+    engine::SceneManager& scenes = runtime.scenes();
+    for (const std::string& scene : Names(root / "scenes")) {
+        auto desc = std::make_shared<const engine::SceneDesc>(
+            engine::ReadScene(scenes.contentRoot(), scene));
+        for (const auto& e : scenes.Check(desc)) problems.push_back(e.ToString());
+        for (const auto& e : engine::CheckTagSearches(*desc)) problems.push_back(e.ToString());
+        note(engine::TermsUsedBy(*desc));
+    }
+    // A prefab on its own holds no scene's objects, so only its terms are asked after.
+    for (const std::string& prefab : Names(root / "prefabs")) {
+        auto desc = std::make_shared<const engine::SceneDesc>(
+            engine::ReadPrefabAlone(scenes.contentRoot(), prefab));
+        for (const auto& e : scenes.Check(desc)) problems.push_back(e.ToString());
+        note(engine::TermsUsedBy(*desc));
+    }
+    for (std::string& p : engine::services::CheckTranslations(root / "translations", used))
         problems.push_back(std::move(p));
     try {
         engine::services::LoadServiceSettings(root / "settings.json");

@@ -12,7 +12,11 @@
 namespace app {
 
 void HouseAdvert::Register() {
-    engine::TypeRegistry::Get().Class<HouseAdvert>("HouseAdvert").Op("Close", &HouseAdvert::Close);
+    // The advert screen it closes is built in code, so its text is declared here.
+    engine::TypeRegistry::Get()
+        .Class<HouseAdvert>("HouseAdvert")
+        .Op("Close", &HouseAdvert::Close)
+        .UsesTerm("adverttext");
 }
 
 void HouseAdvert::Close() {

@@ -1,11 +1,13 @@
 #include "app/PlayRunner.h"
 
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "app/Limits.h"
 #include "app/StopSignal.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuotedText.h"
 #include "engine/input/InputTypes.h"
@@ -38,10 +40,14 @@ std::string CheckNumber(const std::string& text, const char* what, double min, d
 }
 
 std::string CheckKey(const std::string& name) {
-    return engine::KeyFromName(name)
-               ? ""
-               : "unknown key " + engine::Quoted(name) +
-                     " (keys are named as on the keyboard: J, Digit1, Space, Escape)";
+    if (engine::KeyFromName(name)) return "";
+    // The examples are the names themselves, so the hint can never suggest one that is refused.
+    using engine::Key;
+    std::string examples;
+    for (Key key : {Key::J, Key::Digit1, Key::Space, Key::LeftShift, Key::Escape})
+        examples += (examples.empty() ? "" : ", ") + std::string(engine::KeyName(key));
+    return "unknown key " + engine::Quoted(name) +
+           " (keys are named as on the keyboard: " + examples + ")";
 }
 
 }  // namespace
@@ -111,22 +117,34 @@ int PlayRunner::Run(const PlayScript& script) {
         }
         commands.push_back(c);
     }
-    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+    // The wall clock is read for the summary alone; nothing the game does depends on it.
+    const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    int status = 0;
+    for (std::size_t i = 0; i < script.lines.size() && status == 0; ++i) {
         const ScriptLine& line = script.lines[i];
         Poll poll = commands[i]->start(line);
         std::optional<std::string> result = poll();
         while (!result) {
             if (int signal = StopSignal()) return 128 + signal;
             Frame();
+            ++frames;
             result = poll();
         }
         if (!result->empty()) {
             engine::LogError("{}:{}: {}: {}", script.file, line.number,
                              engine::Shortened(line.text), *result);
-            return 1;
+            status = 1;
         }
     }
-    return 0;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double played = static_cast<double>(frames) * frameSeconds_;
+    engine::LogDebug(
+        "{}: {} frames, {:.2f} s of play in {:.3f} s of wall time: {:.0f} game seconds "
+        "per wall second",
+        script.file, frames, played, wall, wall > 0.0 ? played / wall : 0.0);
+    return status;
 }
 
 void PlayRunner::AddPlayerCommands() {
@@ -345,6 +363,33 @@ void PlayRunner::AddBuiltins() {
              double scale = runtime_.world().time().timeScale;
              return Immediately(
                  std::abs(scale - want) < 1e-6 ? "" : "the time scale is " + std::to_string(scale));
+         }});
+    // The settings as the game applies them: the audio output's master volume and the look
+    // sensitivity of mouse, touch and gamepad.
+    AddExpectation("volume",
+                   {"expect volume VALUE", 1, 1,
+                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE", 0, 1); },
+                    [this](const ScriptLine& line) {
+                        double want;
+                        ParseNumber(line.args[1], want);
+                        const auto* audio = runtime_.world().GetSystem<engine::AudioSystem>();
+                        if (!audio) return Immediately("this run has no audio output");
+                        const double volume = audio->masterVolume();
+                        return Immediately(std::abs(volume - want) < 1e-4
+                                               ? ""
+                                               : "the master volume is " + std::to_string(volume));
+                    }});
+    AddExpectation(
+        "sensitivity",
+        {"expect sensitivity VALUE", 1, 1,
+         [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE", 0, kMaxCoordinate); },
+         [this](const ScriptLine& line) {
+             double want;
+             ParseNumber(line.args[1], want);
+             const double sensitivity = runtime_.input().lookSensitivity();
+             return Immediately(std::abs(sensitivity - want) < 1e-4
+                                    ? ""
+                                    : "the look sensitivity is " + std::to_string(sensitivity));
          }});
     AddExpectation("active", {"expect active PATH true|false", 2, 2,
                               [](const ScriptLine& l) -> std::string {

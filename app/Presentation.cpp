@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
+#include "engine/player/CharacterController.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GraphicsDevice.h"
+#include "engine/services/FramePacer.h"
 
 namespace app {
 
@@ -25,6 +28,12 @@ engine::RenderSystem* OpenDisplay(Runtime& runtime, const Options& options, bool
     settings.width = options.width;
     settings.height = options.height;
     return runtime.OpenDisplay(settings);
+}
+
+// The player walks and looks, and the game runs.
+bool Playing(engine::World& world) {
+    const auto* player = world.FindFirst<engine::CharacterController>();
+    return player && player->gameplayInputEnabled() && world.time().timeScale > 0.0;
 }
 
 bool LoadFirstScene(Runtime& runtime, const Options& options) {
@@ -59,31 +68,53 @@ int RunWindow(Runtime& runtime, const Options& options) {
     engine::gl::GraphicsDevice& device = *runtime.device();
     if (!LoadFirstScene(runtime, options)) return 1;
 
-    // The mouse is the player's look while the window has it; Escape gives it back to the desktop
-    // (and pauses, in an episode), a click takes it again.
-    SDL_SetRelativeMouseMode(SDL_TRUE);
+    // The mouse is the player's look while the game is being played. Whatever stops it (the
+    // intro, a note, the pause menu, a death, an end screen, a scene with no player) hands the
+    // pointer back, so its buttons can be pressed, and play takes it again. Escape gives it back
+    // to the desktop at any time (and pauses, in an episode); a click in play takes it again.
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto start = Clock::now();
+    auto sinceStart = [start] {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The frame rate the game asks for (oFps), by vsync where the display fits it, else by
+    // sleeping.
+    engine::services::FramePacer pacer(
+        [&device](int interval) { return device.SetSwapInterval(interval); }, sinceStart,
+        [](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        });
+    int refreshRate = device.DisplayRefreshRate();
+    double last = sinceStart();
     bool running = true;
+    bool wasPlaying = false;
+    bool released = false;
     while (running) {
+        const bool playing = Playing(runtime.world());
+        if (playing && !wasPlaying) released = false;
+        wasPlaying = playing;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11)
                 device.SetFullscreen(!device.fullscreen());
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-                SDL_SetRelativeMouseMode(SDL_FALSE);
-            if (event.type == SDL_MOUSEBUTTONDOWN && !SDL_GetRelativeMouseMode())
-                SDL_SetRelativeMouseMode(SDL_TRUE);
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) released = true;
+            if (event.type == SDL_MOUSEBUTTONDOWN && playing) released = false;
+            if (event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                refreshRate = device.DisplayRefreshRate();
             if (auto in = engine::FromSdlEvent(event)) runtime.input().Feed(*in);
         }
+        const SDL_bool capture = playing && !released ? SDL_TRUE : SDL_FALSE;
+        if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
         if (int signal = StopSignal()) return 128 + signal;
-        const auto now = Clock::now();
-        const double seconds = std::chrono::duration<double>(now - last).count();
+        const double now = sinceStart();
+        runtime.Frame(now - last, [&] { render->DrawToWindow(); });
         last = now;
-        runtime.Frame(seconds, [&] { render->DrawToWindow(); });
         device.Present();
+        pacer.SetTarget(runtime.services().application().TargetFrameRate(), refreshRate);
+        pacer.FramePresented();
     }
     return 0;
 }

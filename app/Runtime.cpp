@@ -76,8 +76,10 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)) {
     // Input is latched at the start of a frame, after a scene that was asked for has loaded.
     input_ = &engine::InstallInput(*world_);
     engine::InstallPhysics(*world_);
-    // Baked meshes are kept beside the saves: a scene that has not changed loads its mesh at once.
-    engine::InstallNavigation(*world_, config_.dataDir / "navigation-cache");
+    // The build's meshes serve the scenes as shipped; a scene changed since is baked once and
+    // kept beside the saves, so that later starts load its mesh at once.
+    engine::InstallNavigation(*world_, config_.dataDir / "navigation-cache", {},
+                              config_.navmeshDir);
     ui_ = &engine::InstallUi(*world_, config_.screenSize);
     world_->AddSystem<InterfaceLanguage>(*ui_, *services_);
     world_->AddSystem<HouseAdvertScreen>(*services_);
@@ -137,6 +139,10 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
 
 std::filesystem::path FindSoundsDir(const std::filesystem::path& executable) {
     return executable.parent_path() / "sounds";
+}
+
+std::filesystem::path FindNavmeshDir(const std::filesystem::path& executable) {
+    return executable.parent_path() / "navmesh";
 }
 
 }  // namespace app

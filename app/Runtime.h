@@ -26,6 +26,8 @@ struct RuntimeConfig {
     // while the services read the game's settings and translations).
     std::filesystem::path sceneRoot;
     std::filesystem::path soundsDir;
+    // The navigation meshes the build baked for the scenes; none when empty.
+    std::filesystem::path navmeshDir;
     // Resolved from --data-dir or the desktop's data folder, and created.
     std::filesystem::path dataDir;
     bool headless = true;
@@ -81,5 +83,7 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
                                       const std::string& override, std::string& error);
 // The sounds rendered at build time: sounds/ beside the binary.
 std::filesystem::path FindSoundsDir(const std::filesystem::path& executable);
+// The navigation meshes baked at build time: navmesh/ beside the binary.
+std::filesystem::path FindNavmeshDir(const std::filesystem::path& executable);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/PlayMenuExpectations.h"
 #include "app/PlayRunner.h"
 #include "app/Presentation.h"
 #include "app/Runtime.h"
@@ -48,6 +49,7 @@ int RunHeadless(app::Runtime& runtime, const app::Options& options) {
         return 2;
     }
     app::PlayRunner runner(runtime, 1.0 / options.fps);
+    app::AddMenuExpectations(runner);
     return runner.Run(script);
 }
 
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     config.soundsDir = app::FindSoundsDir(exe);
+    config.navmeshDir = app::FindNavmeshDir(exe);
     try {
         config.dataDir = engine::services::ResolveDataFolder(options.dataDir);
     } catch (const std::runtime_error& e) {

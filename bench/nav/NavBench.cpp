@@ -1,6 +1,11 @@
 // What navigation costs on a level the size the game bakes (bench/nav/HouseAndGarden.h):
-//   BM_Bake                 baking the level from its triangles
-//   BM_LoadFromCache        reading the same bake back from the on-disk cache
+//   BM_BakeTiled            baking the level from its triangles in the game's tiles (25.6 m),
+//                           on up to four threads
+//   BM_BakeOneTile          the same in one tile over the whole level, as the game once did
+//   BM_BakeOnAWideGround    the level standing on a 240 x 240 m ground, gathered from colliders
+//                           as a scene's level is: the bake covers the walkable grounds only
+//   BM_BakeAllOfAWideGround the same over all of the ground in one tile, as the game once did
+//   BM_LoadFromCache        reading the tiled bake back from the on-disk cache
 //   BM_Path* pairs          one path query, through NavMesh::FindPath and through plain Detour
 //                           (findPath + findStraightPath) on the same mesh and the same pairs,
 //                           both from located points and from raw positions
@@ -75,13 +80,27 @@ const Pairs& PathPairs() {
     return pairs;
 }
 
-void BM_Bake(benchmark::State& state) {
-    const NavGeometry level = Level();
-    for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Bake(level, BakeSettings{}));
+void Bake(benchmark::State& state, const NavGeometry& level, const BakeSettings& settings) {
+    std::unique_ptr<NavMesh> mesh;
+    for (auto _ : state) {
+        mesh = NavMesh::Bake(level, settings);
+        benchmark::DoNotOptimize(mesh.get());
+    }
     state.counters["triangles"] = static_cast<double>(level.indices.size() / 3);
-    state.counters["polygons"] = Mesh().polygonCount();
+    state.counters["polygons"] = mesh->polygonCount();
+    state.counters["tiles"] = mesh->tileCount();
+    state.counters["bytes"] = static_cast<double>(mesh->Serialize().size());
 }
-BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BakeTiled(benchmark::State& state) {
+    Bake(state, Level(), BakeSettings{});
+}
+BENCHMARK(BM_BakeTiled)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_BakeOneTile(benchmark::State& state) {
+    Bake(state, Level(), BakeSettings{.tileSize = 1000});
+}
+BENCHMARK(BM_BakeOneTile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_LoadFromCache(benchmark::State& state) {
     const NavGeometry level = Level();
@@ -90,7 +109,8 @@ void BM_LoadFromCache(benchmark::State& state) {
     cache.LoadOrBake(level, BakeSettings{});
     for (auto _ : state) {
         auto loaded = cache.LoadOrBake(level, BakeSettings{});
-        if (!loaded.fromCache) state.SkipWithError("the cache did not serve the mesh");
+        if (loaded.source != NavMeshCache::Source::Cache)
+            state.SkipWithError("the cache did not serve the mesh");
         benchmark::DoNotOptimize(loaded);
     }
     std::filesystem::remove_all(folder);
@@ -177,18 +197,20 @@ void BM_PathRawDetourFromPositions(benchmark::State& state) {
 BENCHMARK(BM_PathRawDetourFromPositions);
 
 // The same level built of box colliders in a world, its mesh baked by the navigation system as a
-// scene's is.
+// scene's is; with a ground, on a 240 x 240 m plane level with the garden, as episode 1 stands.
 struct ColliderHouse {
-    ColliderHouse() {
+    explicit ColliderHouse(bool onAWideGround = false) {
         RegisterPhysicsTypes();
-        for (const test::LevelBox& box : bench::HouseAndGarden::Boxes()) {
+        std::vector<test::LevelBox> boxes = bench::HouseAndGarden::Boxes();
+        if (onAWideGround) boxes.push_back({{0, -0.5f, 0}, {120, 0.5f, 120}});
+        for (const test::LevelBox& box : boxes) {
             GameObject& o = world.CreateObject("Box");
             o.transform().SetPosition(box.centre);
             auto collider = std::make_unique<BoxCollider>();
             collider->size = 2.0f * box.half;
             o.AddComponent(std::move(collider));
         }
-        navigation.Bake();
+        if (!onAWideGround) navigation.Bake();
         std::filesystem::remove_all(folder);
     }
 
@@ -208,6 +230,25 @@ const Pairs& ColliderPathPairs() {
     static const Pairs pairs = DrawPairs(*House().navigation.mesh());
     return pairs;
 }
+
+void BM_BakeOnAWideGround(benchmark::State& state) {
+    const ColliderHouse house(/*onAWideGround=*/true);
+    const NavGeometry level = house.navigation.Geometry();
+    Bake(state, level, house.navigation.settings());
+    state.counters["area_m2"] =
+        (level.area->maxX - level.area->minX) * (level.area->maxZ - level.area->minZ);
+}
+BENCHMARK(BM_BakeOnAWideGround)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_BakeAllOfAWideGround(benchmark::State& state) {
+    const ColliderHouse house(/*onAWideGround=*/true);
+    NavGeometry level = house.navigation.Geometry();
+    level.area.reset();
+    BakeSettings oneTile = house.navigation.settings();
+    oneTile.tileSize = 1000;
+    Bake(state, level, oneTile);
+}
+BENCHMARK(BM_BakeAllOfAWideGround)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_PathComponentLayer(benchmark::State& state) {
     const NavigationSystem& navigation = House().navigation;

@@ -21,6 +21,7 @@ void RegisterAnimTypes() {
         .Field("playAutomatically", &ClipPlayer::playAutomatically)
         .Op("Play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Play))
         .Op("Play", static_cast<void (ClipPlayer::*)(const std::string&)>(&ClipPlayer::Play))
+        .Op("PlayBackward", &ClipPlayer::PlayBackward)
         .Op("Stop", &ClipPlayer::Stop)
         .Op("SetDefaultClip", &ClipPlayer::SetDefaultClip);
     r.Class<Animator>("Animator").Field("controller", &Animator::controller);

@@ -34,7 +34,7 @@ void AnimationSystem::Run(std::vector<Ref<T>>& list, double delta) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         T* c = list[i].get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled()) continue;
         fired_.clear();
         c->world().Guard(c, "animation", [&] { c->Animate(delta, fired_); });
         if (!fired_.empty()) SendEvents(c->gameObject(), fired_, assets_);

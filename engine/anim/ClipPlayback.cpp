@@ -20,9 +20,11 @@ bool Loops(WrapMode wrap, double length) {
     return wrap == WrapMode::Loop && length > 0;
 }
 
-// A time past the end, or within the slack of it, is the end itself.
+// A time past the end, or within the slack of it, is the end itself; the same holds for the start,
+// where a clip played backward ends.
 double Clamped(double time, double length) {
-    return time >= length - kEndSlack ? length : time;
+    if (time >= length - kEndSlack) return length;
+    return time <= kEndSlack ? 0.0 : time;
 }
 
 }  // namespace
@@ -33,7 +35,9 @@ void ClipPlayback::Start(GameObject& root, const std::shared_ptr<AnimationClip>&
     auto running = std::find_if(plays_.begin(), plays_.end(),
                                 [&](const Play& p) { return p.clip == clip && !p.ended; });
     if (!options.restart && running != plays_.end() && running + 1 == plays_.end()) {
-        // Already driving the pose: it goes on, and a start without a fade ends a fade under way.
+        // Already driving the pose: it goes on, the way it is now asked to, and a start without a
+        // fade ends a fade under way.
+        running->speed = options.speed;
         if (options.fade <= 0 && fade_.active) {
             plays_.erase(plays_.begin(), plays_.end() - 1);
             fade_ = {};
@@ -48,6 +52,8 @@ void ClipPlayback::Start(GameObject& root, const std::shared_ptr<AnimationClip>&
     } else {
         play.clip = clip;
         play.startFrame = frame;
+        // Played backward, a clip runs from its end to its start.
+        play.time = options.speed < 0 ? clip->length : 0.0;
     }
     play.speed = options.speed;
     play.wrap = options.wrap;
@@ -117,25 +123,34 @@ void ClipPlayback::Move(Play& play, double delta, std::uint64_t frame,
 
     const AnimationClip& clip = *play.clip;
     const double length = clip.length;
-    // The first pass includes its starting instant, so events at 0 fire on the frame a clip starts.
+    const bool backward = play.speed < 0;
+    // The first pass includes its starting instant, so events at the start fire on the frame a
+    // clip starts (its end, for a clip played backward).
     auto passed = [&](double t, double from, double to) {
+        if (backward) return (t < from || (first && t <= from)) && t >= to;
         return (t > from || (first && t >= from)) && t <= to;
     };
+    // Events passed, in the order the playhead met them.
+    std::vector<std::pair<double, std::size_t>> met;
     if (Loops(play.wrap, length)) {
-        const auto firstCycle = static_cast<long long>(std::floor(before / length));
-        const auto lastCycle = static_cast<long long>(std::floor(play.time / length));
+        const auto firstCycle =
+            static_cast<long long>(std::floor(std::min(before, play.time) / length));
+        const auto lastCycle =
+            static_cast<long long>(std::floor(std::max(before, play.time) / length));
         for (long long cycle = firstCycle; cycle <= lastCycle; ++cycle)
-            for (std::size_t i = 0; i < clip.events.size(); ++i)
-                if (passed(static_cast<double>(cycle) * length + clip.events[i].time, before,
-                           play.time))
-                    fired.push_back({play.clip, i});
-        return;
+            for (std::size_t i = 0; i < clip.events.size(); ++i) {
+                const double t = static_cast<double>(cycle) * length + clip.events[i].time;
+                if (passed(t, before, play.time)) met.emplace_back(t, i);
+            }
+    } else {
+        const double from = Clamped(before, length);
+        const double to = Clamped(play.time, length);
+        for (std::size_t i = 0; i < clip.events.size(); ++i)
+            if (passed(clip.events[i].time, from, to)) met.emplace_back(clip.events[i].time, i);
+        if (play.wrap == WrapMode::Once && (backward ? to <= 0.0 : to >= length)) play.ended = true;
     }
-    const double from = Clamped(before, length);
-    const double to = Clamped(play.time, length);
-    for (std::size_t i = 0; i < clip.events.size(); ++i)
-        if (passed(clip.events[i].time, from, to)) fired.push_back({play.clip, i});
-    if (play.wrap == WrapMode::Once && to >= length) play.ended = true;
+    if (backward) std::reverse(met.begin(), met.end());
+    for (const auto& [time, index] : met) fired.push_back({play.clip, index});
 }
 
 void ClipPlayback::WritePose(const Play& play) {
@@ -144,6 +159,8 @@ void ClipPlayback::WritePose(const Play& play) {
     double at = 0.0;
     if (length > 0)
         at = Loops(play.wrap, length) ? std::fmod(play.time, length) : Clamped(play.time, length);
+    // A looping clip played backward goes below its start; it is at the same point of its cycle.
+    if (at < 0) at += length;
     const auto time = static_cast<float>(at);
     const float weight = fade_.active
                              ? static_cast<float>(std::min(

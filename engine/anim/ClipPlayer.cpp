@@ -27,6 +27,10 @@ void ClipPlayer::Play(const std::string& name) {
     Start(name, 0.0);
 }
 
+void ClipPlayer::PlayBackward(const std::string& name) {
+    Start(name, 0.0, -1.0f);
+}
+
 void ClipPlayer::CrossFade(const std::string& name, float seconds) {
     Start(name, seconds);
 }
@@ -61,10 +65,10 @@ std::shared_ptr<AnimationClip> ClipPlayer::Find(const std::string& name, bool re
     return nullptr;
 }
 
-void ClipPlayer::Start(const std::string& name, double fade) {
+void ClipPlayer::Start(const std::string& name, double fade, float speed) {
     std::shared_ptr<AnimationClip> clip = Find(name, true);
     if (!clip) return;
-    playback_.Start(gameObject(), clip, {fade, 1.0f, clip->wrap, false});
+    playback_.Start(gameObject(), clip, {fade, speed, clip->wrap, false});
 }
 
 void ClipPlayer::Animate(double delta, std::vector<ClipPlayback::FiredEvent>& fired) {

@@ -31,6 +31,10 @@ class ClipPlayer : public Component {
     // The default clip. A clip that is already playing goes on from where it is.
     void Play();
     void Play(const std::string& name);
+    // Plays the named clip towards its start: on from where it is when it is the clip playing,
+    // else from its end. Its events fire as the playhead passes them going back. Play() turns it
+    // forward again from where it has got to.
+    void PlayBackward(const std::string& name);
     // Blends from the pose the objects have now to the named clip over `seconds`.
     void CrossFade(const std::string& name, float seconds);
     void Stop();
@@ -47,7 +51,7 @@ class ClipPlayer : public Component {
     friend class AnimationSystem;
 
     std::shared_ptr<AnimationClip> Find(const std::string& name, bool report) const;
-    void Start(const std::string& name, double fade);
+    void Start(const std::string& name, double fade, float speed = 1.0f);
     void Animate(double delta, std::vector<ClipPlayback::FiredEvent>& fired);
 
     ClipPlayback playback_;

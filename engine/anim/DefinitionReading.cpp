@@ -18,8 +18,7 @@ std::string Element(const std::string& where, std::size_t index) {
 void AllowOnlyKeys(const nlohmann::json& object, const std::string& where, const char* what,
                    std::initializer_list<const char*> allowed) {
     for (const auto& item : object.items()) {
-        // A named reference, not a structured binding: clang 14, which phones build with, cannot
-        // capture one in a lambda.
+        // A name the lambda can capture; clang 14 does not capture structured bindings.
         const std::string& key = item.key();
         if (std::find_if(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }) !=
             allowed.end())

@@ -28,7 +28,7 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Play() {
     // A switched-off source would otherwise sound on with nothing left to stop it.
-    if (!isActiveAndEnabled()) {
+    if (!IsActiveAndEnabled()) {
         LogDebug("AudioSource on {} cannot play while switched off", gameObject().Path());
         return;
     }
@@ -55,7 +55,7 @@ void AudioSource::Pause() {
     if (AudioSystem* system = audio()) system->backend().Pause(voice_);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
     if (!voice_) return false;
     AudioSystem* system = audio();
     return system && system->backend().State(voice_) == VoiceState::Playing;

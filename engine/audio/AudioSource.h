@@ -32,7 +32,7 @@ class AudioSource : public Component {
     void Stop();
     void Pause();
     // True while sounding: false when paused, stopped, or when a clip that does not loop has ended.
-    bool isPlaying() const;
+    bool IsPlaying() const;
     // Play position in seconds; held while paused, 0 when stopped.
     double time() const;
     // Stops the source and gives it a new clip.

@@ -36,7 +36,7 @@ float SpreadRadius(float blend, float distance) {
 
 }  // namespace
 
-// --- Opening and closing ----------------------------------------------------------------------
+// --- Opening and closing -------------------------------------------------------------------------
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const std::string& deviceName,
                                                    std::string& error) {
@@ -148,7 +148,7 @@ void OpenAlBackend::Render(std::span<float> out) {
     renderSamples_(device_, out.data(), static_cast<ALCsizei>(out.size() / 2));
 }
 
-// --- Voices -----------------------------------------------------------------------------------
+// --- Voices --------------------------------------------------------------------------------------
 
 OpenAlBackend::Slot* OpenAlBackend::Find(Voice voice) {
     auto it = voices_.find(voice);
@@ -273,7 +273,7 @@ void OpenAlBackend::SetMasterVolume(float volume) {
     alListenerf(AL_GAIN, volume);
 }
 
-// --- The frame --------------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 void OpenAlBackend::Update(double) {
     MakeCurrent();
@@ -307,7 +307,7 @@ void OpenAlBackend::Update(double) {
     CollectBuffers();
 }
 
-// --- Buffers and the source pool --------------------------------------------------------------
+// --- Buffers and the source pool -----------------------------------------------------------------
 
 ALuint OpenAlBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
     if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
@@ -373,7 +373,7 @@ void OpenAlBackend::LetGo(Slot& slot) {
     slot.appliedValid = false;
 }
 
-// --- Settings ---------------------------------------------------------------------------------
+// --- Settings ------------------------------------------------------------------------------------
 
 void OpenAlBackend::Apply(Slot& s) {
     const VoiceSettings& v = s.settings;

@@ -51,7 +51,7 @@ class Component : public Object {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return live_; }
+    bool IsActiveAndEnabled() const { return live_; }
 
     template <class T>
     T* GetComponent() const;

@@ -116,9 +116,17 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         Ref<T>* target = &out;
         r.Defer(selector.path, [target, selector](GameObject* object) -> std::string {
             std::string error;
+            // A field of any component (one whose enable switch is all that is used) takes
+            // every component there is.
             Component* c = SelectComponent(
                 *object, selector,
-                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, error);
+                [](const Component& c) {
+                    if constexpr (std::is_same_v<T, Component>)
+                        return true;
+                    else
+                        return dynamic_cast<const T*>(&c) != nullptr;
+                },
+                error);
             if (!c) return error;
             *target = static_cast<T*>(c);
             return "";

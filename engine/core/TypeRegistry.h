@@ -10,8 +10,14 @@
 //         .Field("doorOpen", &Doors::doorOpen)
 //         .Op("OpenCloseDoor", &Doors::OpenCloseDoor);
 //
+// A class also declares what its code needs from content, so the content check can hold every
+// scene to it: fields that hold translation terms (`.TermField("itemName", ...)`), terms its code
+// looks up by name (`.UsesTerm("lockdoor")`) and objects it finds by tag when its scene starts
+// (`.FindsTag("Player")`).
+//
 // The registry is filled once at start-up and only read afterwards.
 
+#include <cassert>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -63,6 +69,17 @@ struct FieldInfo {
     const char* name;
     std::string typeName;
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    // Set for a field that holds a translation term: the term a component holds, "" for none.
+    std::function<std::string(const Component&)> term = {};
+};
+
+// An object a class finds by its tag when its scene starts, rather than by a reference the scene
+// sets.
+struct TagSearch {
+    std::string tag;
+    // The field whose reference, when the scene sets it, spares the search; null when the search
+    // always runs.
+    const char* unlessField = nullptr;
 };
 
 struct EnumInfo {
@@ -78,6 +95,9 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create;  // Empty for abstract classes.
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // Terms the class's code looks up by name, not through a term field.
+    std::vector<std::string> usedTerms;
+    std::vector<TagSearch> tagSearches;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OpInfo* FindOp(std::string_view opName) const;
@@ -181,6 +201,28 @@ class ClassBuilder {
                                 [member](Component& c, const nlohmann::json& j, FieldReader& r) {
                                     FieldCodec<F>::Read(static_cast<C&>(c).*member, j, r);
                                 }});
+        return *this;
+    }
+
+    // A text field holding a translation term: read as any field, and known to the content check.
+    template <class B>
+    ClassBuilder& TermField(const char* name, std::string B::*member) {
+        Field(name, member);
+        info_.fields.back().term = [member](const Component& c) {
+            return static_cast<const C&>(c).*member;
+        };
+        return *this;
+    }
+
+    ClassBuilder& UsesTerm(std::string term) {
+        info_.usedTerms.push_back(std::move(term));
+        return *this;
+    }
+
+    // `unlessField`, when given, must already be registered.
+    ClassBuilder& FindsTag(std::string tag, const char* unlessField = nullptr) {
+        assert(!unlessField || info_.FindField(unlessField));
+        info_.tagSearches.push_back({std::move(tag), unlessField});
         return *this;
     }
 

@@ -19,7 +19,7 @@ World::~World() {
     systems_.clear();
 }
 
-// --- Objects and activation -------------------------------------------------------------------
+// --- Objects and activation ----------------------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
@@ -327,7 +327,7 @@ void World::DestroyNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-// --- Lookup -----------------------------------------------------------------------------------
+// --- Lookup --------------------------------------------------------------------------------------
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
@@ -352,7 +352,7 @@ GameObject* World::FindPath(std::string_view path) const {
     return nullptr;
 }
 
-// --- Messages ---------------------------------------------------------------------------------
+// --- Messages ------------------------------------------------------------------------------------
 
 bool World::SendMessage(GameObject& target, std::string_view operation) {
     if (!target.activeInHierarchy()) return false;
@@ -372,7 +372,7 @@ bool World::SendMessage(GameObject& target, std::string_view operation) {
     return received;
 }
 
-// --- Time and the frame -----------------------------------------------------------------------
+// --- Time and the frame --------------------------------------------------------------------------
 
 void World::SetTimeScale(double scale) {
     if (scale < 0) scale = 0;
@@ -476,7 +476,7 @@ void World::EndFrame() {
     CompactLists();
 }
 
-// --- Reporting --------------------------------------------------------------------------------
+// --- Reporting -----------------------------------------------------------------------------------
 
 void World::ReportException(const Object* object, const char* step, std::exception_ptr error) {
     // The handle tells this object from a later one at the same path, which is logged anew.

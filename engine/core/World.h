@@ -35,7 +35,7 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // --- Objects and activation ---------------------------------------------------------------
+    // --- Objects and activation ------------------------------------------------------------------
     // A new object in the scene, under `parent` or at the root; its components get their calls as
     // they are added.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -55,7 +55,7 @@ class World {
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
-    // --- Lookup -------------------------------------------------------------------------------
+    // --- Lookup ----------------------------------------------------------------------------------
     // Lookups see an object as active when its own switch and its parents' are on, also while the
     // scene it came with is still making its components: a creation call finds an object listed
     // after its own in the scene file as well as one listed before.
@@ -94,12 +94,12 @@ class World {
         return found;
     }
 
-    // --- Messages -----------------------------------------------------------------------------
+    // --- Messages --------------------------------------------------------------------------------
     // Runs the operation of that name on every component of the object that registered one.
     // Returns whether any did.
     bool SendMessage(GameObject& target, std::string_view operation);
 
-    // --- Time and the frame -------------------------------------------------------------------
+    // --- Time and the frame ----------------------------------------------------------------------
     const Time& time() const { return time_; }
     void SetTimeScale(double scale);
     // Longest frame the game clock takes at once; a longer stall is not played out in one frame.
@@ -116,7 +116,7 @@ class World {
     EventLog& events() { return events_; }
     HandleTable& handles() { return handles_.table; }
 
-    // --- Systems ------------------------------------------------------------------------------
+    // --- Systems ---------------------------------------------------------------------------------
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
@@ -131,7 +131,7 @@ class World {
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // --- Reporting ----------------------------------------------------------------------------
+    // --- Reporting -------------------------------------------------------------------------------
     // Runs one call of a component; a missing reference or another exception ends just that call
     // with one debug line naming the component, its object and the field.
     template <class F>

@@ -31,7 +31,7 @@ glm::vec2 ClampLength(glm::vec2 v) {
 // no canvas that is switched on.
 std::optional<std::pair<Rect, float>> Area(const TouchControl& control, glm::vec2 screen) {
     const ObjectPlacement p = PlaceObject(control.gameObject(), screen);
-    if (!p.canvas || !p.canvas->isActiveAndEnabled()) return std::nullopt;
+    if (!p.canvas || !p.canvas->IsActiveAndEnabled()) return std::nullopt;
     return std::pair(p.screen(), p.canvas->ScaleFor(screen));
 }
 
@@ -45,7 +45,7 @@ glm::vec2 InputSystem::ScreenSize(const UiSystem* ui) const {
     return ui ? glm::vec2(ui->screenSize()) : screen_;
 }
 
-// --- Touch controls ---------------------------------------------------------------------------
+// --- Touch controls ------------------------------------------------------------------------------
 
 void InputSystem::AddTouchControl(TouchControl& control) {
     controls_.emplace_back(&control);
@@ -62,13 +62,13 @@ void InputSystem::RemoveTouchControl(TouchControl& control) {
 TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TouchControl* c = it->get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled()) continue;
         if (const auto area = Area(*c, screen); area && area->first.Contains(pixel)) return c;
     }
     return nullptr;
 }
 
-// --- Events -----------------------------------------------------------------------------------
+// --- Events --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -152,7 +152,7 @@ void InputSystem::Apply(const MouseButtonEvent& e, UiSystem* ui) {
     }
     if (mouseHeld_[i] == e.down) return;
     mouseHeld_[i] = e.down;
-    if (e.down) mousePressed_[i] = true;
+    (e.down ? mousePressed_ : mouseReleased_)[i] = true;
 }
 
 void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
@@ -163,6 +163,11 @@ void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
         return;
     }
     mouseDelta_ += e.delta;
+}
+
+// The interface has nothing that scrolls, so the wheel is always gameplay's.
+void InputSystem::Apply(const MouseWheelEvent& e, UiSystem*) {
+    mouseWheel_ += e.notches;
 }
 
 void InputSystem::Apply(const GamepadButtonEvent& e, UiSystem* ui) {
@@ -215,7 +220,7 @@ void InputSystem::Apply(const TouchEvent& e, UiSystem* ui) {
     }
 }
 
-// --- The frame --------------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 void InputSystem::UpdateTouchControls(glm::vec2 screen) {
     for (const Ref<TouchControl>& ref : controls_) {
@@ -299,9 +304,11 @@ void InputSystem::OnFrameStart(World& world) {
     keysPressed_.reset();
     keysReleased_.reset();
     mousePressed_.reset();
+    mouseReleased_.reset();
     padPressed_.reset();
     touchPressed_.reset();
     mouseDelta_ = glm::vec2(0.0f);
+    mouseWheel_ = 0.0f;
     touchLook_ = glm::vec2(0.0f);
     for (OwnedTouch& t : owned_) t.touch.began = false;
     UiSystem* ui = world.GetSystem<UiSystem>();

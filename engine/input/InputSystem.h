@@ -67,14 +67,18 @@ class InputSystem : public System {
     bool IsHeld(InputAction action) const { return actionHeld_[Index(action)]; }
     bool WasPressed(InputAction action) const { return actionPressed_[Index(action)]; }
 
-    // --- Devices -------------------------------------------------------------------------------
+    // --- Devices ---------------------------------------------------------------------------------
     bool IsKeyHeld(Key key) const { return keysHeld_[Index(key)]; }
     bool WasKeyPressed(Key key) const { return keysPressed_[Index(key)]; }
     bool WasKeyReleased(Key key) const { return keysReleased_[Index(key)]; }
     bool IsMouseButtonHeld(MouseButton b) const { return mouseHeld_[Index(b)]; }
     bool WasMouseButtonPressed(MouseButton b) const { return mousePressed_[Index(b)]; }
+    // Let go this frame, after a press gameplay saw (a press on the UI is the UI's to the end).
+    bool WasMouseButtonReleased(MouseButton b) const { return mouseReleased_[Index(b)]; }
     glm::vec2 mousePosition() const { return mousePosition_; }
     glm::vec2 mouseDelta() const { return mouseDelta_; }
+    // Wheel notches turned this frame, positive away from the user.
+    float mouseWheel() const { return mouseWheel_; }
     bool IsGamepadButtonHeld(GamepadButton b) const { return padHeld_[Index(b)]; }
     float gamepadAxis(GamepadAxis axis) const { return axes_[Index(axis)]; }
     const std::vector<Touch>& touches() const { return touches_; }
@@ -103,6 +107,7 @@ class InputSystem : public System {
     void Apply(const KeyEvent& e, UiSystem* ui);
     void Apply(const MouseButtonEvent& e, UiSystem* ui);
     void Apply(const MouseMotionEvent& e, UiSystem* ui);
+    void Apply(const MouseWheelEvent& e, UiSystem* ui);
     void Apply(const TouchEvent& e, UiSystem* ui);
     void Apply(const GamepadButtonEvent& e, UiSystem* ui);
     void Apply(const GamepadAxisEvent& e, UiSystem* ui);
@@ -120,11 +125,13 @@ class InputSystem : public System {
     glm::vec2 screen_{1280.0f, 720.0f};
 
     std::bitset<static_cast<std::size_t>(Key::Count)> keysHeld_, keysPressed_, keysReleased_;
-    std::bitset<static_cast<std::size_t>(MouseButton::Count)> mouseHeld_, mousePressed_;
+    std::bitset<static_cast<std::size_t>(MouseButton::Count)> mouseHeld_, mousePressed_,
+        mouseReleased_;
     std::bitset<static_cast<std::size_t>(GamepadButton::Count)> padHeld_, padPressed_;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    float mouseWheel_ = 0.0f;
     bool mouseOnUi_ = false;  // The left button went down on a UI control and is still down.
 
     std::vector<Ref<TouchControl>> controls_;  // In the order they were enabled.

@@ -85,6 +85,11 @@ struct MouseMotionEvent {
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f};
 };
+// Notches of the wheel: positive turned away from the user (scrolling up), fractions from a
+// trackpad's smooth scrolling.
+struct MouseWheelEvent {
+    float notches = 0.0f;
+};
 struct TouchEvent {
     std::int64_t finger = 0;
     TouchPhase phase = TouchPhase::Down;
@@ -99,7 +104,7 @@ struct GamepadAxisEvent {
     float value = 0.0f;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent,
-                                GamepadButtonEvent, GamepadAxisEvent>;
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent,
+                                TouchEvent, GamepadButtonEvent, GamepadAxisEvent>;
 
 }  // namespace engine

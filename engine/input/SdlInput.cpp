@@ -183,6 +183,13 @@ std::optional<InputEvent> FromSdlEvent(const SDL_Event& event) {
             return MouseMotionEvent{
                 {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                 {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)}};
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            // A "flipped" wheel (natural scrolling) reports the other way round.
+            const float notches = event.wheel.preciseY;
+            return MouseWheelEvent{event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches
+                                                                                   : notches};
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -1,10 +1,14 @@
 #include "engine/nav/LevelGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -68,7 +72,7 @@ void AddPrism(nav::NavGeometry& out, const physics::Pose& pose, float radius, fl
 }  // namespace
 
 bool IsNavigationStatic(const Collider& c) {
-    return c.hasBody() && c.bodyKind() == physics::BodyKind::Static && c.navigationStatic;
+    return c.HasBody() && c.bodyKind() == physics::BodyKind::Static && c.navigationStatic;
 }
 
 void AppendColliderTriangles(const Collider& collider, nav::NavGeometry& out) {
@@ -84,11 +88,71 @@ void AppendColliderTriangles(const Collider& collider, nav::NavGeometry& out) {
     }
 }
 
+namespace {
+
+// Slack for footprints that meet edge to edge (a floor and the walls standing on its rim).
+constexpr float kFootprintSlack = 0.01f;
+
+nav::NavArea Footprint(std::span<const glm::vec3> vertices) {
+    nav::NavArea f{vertices[0].x, vertices[0].z, vertices[0].x, vertices[0].z};
+    for (const glm::vec3& v : vertices) {
+        f.minX = std::min(f.minX, v.x);
+        f.minZ = std::min(f.minZ, v.z);
+        f.maxX = std::max(f.maxX, v.x);
+        f.maxZ = std::max(f.maxZ, v.z);
+    }
+    return f;
+}
+
+void Include(std::optional<nav::NavArea>& into, const nav::NavArea& f) {
+    if (!into) {
+        into = f;
+        return;
+    }
+    into->minX = std::min(into->minX, f.minX);
+    into->minZ = std::min(into->minZ, f.minZ);
+    into->maxX = std::max(into->maxX, f.maxX);
+    into->maxZ = std::max(into->maxZ, f.maxZ);
+}
+
+bool Holds(const nav::NavArea& outer, const nav::NavArea& inner) {
+    return outer.minX <= inner.minX + kFootprintSlack &&
+           outer.minZ <= inner.minZ + kFootprintSlack &&
+           outer.maxX >= inner.maxX - kFootprintSlack && outer.maxZ >= inner.maxZ - kFootprintSlack;
+}
+
+// The level's walkable grounds, or nothing when they are all of it.
+std::optional<nav::NavArea> WalkableGrounds(const std::vector<nav::NavArea>& footprints) {
+    std::optional<nav::NavArea> all;
+    for (const nav::NavArea& f : footprints) Include(all, f);
+    if (!all) return std::nullopt;
+    // The ground under the level holds every other collider's footprint, so it holds all of
+    // them together; what is left is the level.
+    std::optional<nav::NavArea> level;
+    for (const nav::NavArea& f : footprints)
+        if (!Holds(f, *all)) Include(level, f);
+    if (!level) return std::nullopt;
+    const nav::NavArea grounds{std::max(all->minX, level->minX - kOpenGround),
+                               std::max(all->minZ, level->minZ - kOpenGround),
+                               std::min(all->maxX, level->maxX + kOpenGround),
+                               std::min(all->maxZ, level->maxZ + kOpenGround)};
+    if (Holds(grounds, *all)) return std::nullopt;
+    return grounds;
+}
+
+}  // namespace
+
 nav::NavGeometry LevelGeometry(const PhysicsSystem& physics) {
     nav::NavGeometry geometry;
-    for (const Ref<Collider>& ref : physics.colliders())
-        if (const Collider* c = ref.get(); c && IsNavigationStatic(*c))
+    std::vector<nav::NavArea> footprints;
+    for (const Ref<Collider>& ref : physics.colliders()) {
+        if (const Collider* c = ref.get(); c && IsNavigationStatic(*c)) {
+            const std::size_t first = geometry.vertices.size();
             AppendColliderTriangles(*c, geometry);
+            footprints.push_back(Footprint(std::span(geometry.vertices).subspan(first)));
+        }
+    }
+    geometry.area = WalkableGrounds(footprints);
     return geometry;
 }
 

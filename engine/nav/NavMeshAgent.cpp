@@ -40,7 +40,7 @@ bool NavMeshAgent::Attach() {
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 point) {
-    if (!isActiveAndEnabled()) {
+    if (!IsActiveAndEnabled()) {
         LogDebug("NavMeshAgent on {} is switched off and takes no destination",
                  gameObject().Path());
         return false;
@@ -68,13 +68,13 @@ bool NavMeshAgent::Warp(glm::vec3 position) {
     return true;
 }
 
-bool NavMeshAgent::hasPath() const {
-    return agent_ && agent_->hasDestination() && agent_->pathStatus() != nav::PathStatus::None;
+bool NavMeshAgent::HasPath() const {
+    return agent_ && agent_->HasDestination() && agent_->pathStatus() != nav::PathStatus::None;
 }
 
 glm::vec3 NavMeshAgent::destination() const {
     if (pendingDestination_) return *pendingDestination_;
-    return agent_ && agent_->hasDestination() ? agent_->destination() : transform().position();
+    return agent_ && agent_->HasDestination() ? agent_->destination() : transform().position();
 }
 
 void NavMeshAgent::OnDisable() {

@@ -39,8 +39,8 @@ class NavMeshAgent : public Component {
     // Puts the agent at once at the mesh point nearest `position`, at rest; false if none.
     bool Warp(glm::vec3 position);
 
-    bool hasPath() const;
-    bool isOnNavMesh() const { return agent_ && agent_->onMesh(); }
+    bool HasPath() const;
+    bool IsOnNavMesh() const { return agent_ && agent_->onMesh(); }
     // Along the path to its end; 0 without one.
     float remainingDistance() const { return agent_ ? agent_->remainingDistance() : 0.0f; }
     // Within the stopping distance of a destination it has a complete path to.

@@ -24,8 +24,9 @@ void RegisterNavTypes() {
 }
 
 NavigationSystem& InstallNavigation(World& world, const std::filesystem::path& cacheFolder,
-                                    const nav::BakeSettings& settings) {
-    return world.AddSystem<NavigationSystem>(world, cacheFolder, settings);
+                                    const nav::BakeSettings& settings,
+                                    const std::filesystem::path& shippedFolder) {
+    return world.AddSystem<NavigationSystem>(world, cacheFolder, settings, shippedFolder);
 }
 
 }  // namespace engine

@@ -17,8 +17,10 @@ class World;
 // NavMeshAgent and its fields. Safe to call more than once.
 void RegisterNavTypes();
 
-// Baked meshes are kept in `cacheFolder`, made when first written to.
+// Baked meshes are kept in `cacheFolder`, made when first written to; the meshes baked with the
+// build, when there are any, are in `shippedFolder`.
 NavigationSystem& InstallNavigation(World& world, const std::filesystem::path& cacheFolder,
-                                    const nav::BakeSettings& settings = {});
+                                    const nav::BakeSettings& settings = {},
+                                    const std::filesystem::path& shippedFolder = {});
 
 }  // namespace engine

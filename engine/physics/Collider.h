@@ -34,7 +34,7 @@ class Collider : public Component {
     virtual physics::ConvexShape WorldShape() const = 0;
 
     // While the collider is live: its body in the physics world, and what kind it was made as.
-    bool hasBody() const { return body_.valid(); }
+    bool HasBody() const { return body_.valid(); }
     physics::BodyId body() const { return body_; }
     physics::BodyKind bodyKind() const { return kind_; }
 

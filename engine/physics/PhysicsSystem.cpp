@@ -36,7 +36,7 @@ PhysicsSystem::PhysicsSystem(const physics::WorldSettings& settings) : backend_(
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-// --- Owners -----------------------------------------------------------------------------------
+// --- Owners --------------------------------------------------------------------------------------
 
 physics::UserId PhysicsSystem::AddBodyOwner(Component& owner) {
     const physics::UserId id = nextUserId_++;
@@ -62,7 +62,7 @@ GameObject* PhysicsSystem::ObjectOf(physics::UserId id) const {
     return owner ? &owner->gameObject() : nullptr;
 }
 
-// --- Colliders --------------------------------------------------------------------------------
+// --- Colliders -----------------------------------------------------------------------------------
 
 physics::BodyKind PhysicsSystem::KindOf(const Collider& c) {
     if (c.isTrigger) return physics::BodyKind::Trigger;
@@ -123,7 +123,7 @@ void PhysicsSystem::RefreshBodies(GameObject& object) {
     for (Collider* c : object.GetComponents<Collider>()) {
         if (c->slot_ < 0) continue;
         c->rigidbody_ = object.GetComponent<Rigidbody>();
-        if (KindOf(*c) == c->kind_ && c->hasBody()) continue;
+        if (KindOf(*c) == c->kind_ && c->HasBody()) continue;
         Unregister(*c);
         Register(*c);
     }
@@ -194,7 +194,7 @@ void PhysicsSystem::PlaceDrivenObjects() {
     }
 }
 
-// --- The step and its trigger calls -----------------------------------------------------------
+// --- The step and its trigger calls --------------------------------------------------------------
 
 void PhysicsSystem::OnFixedStep(World&) {
     CompactColliders();
@@ -265,7 +265,7 @@ void PhysicsSystem::OnSceneUnloaded(World&) {
     colliderHoles_ = 0;
 }
 
-// --- Queries ----------------------------------------------------------------------------------
+// --- Queries -------------------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 direction,
                                                  float maxDistance, const RaycastOptions& options) {

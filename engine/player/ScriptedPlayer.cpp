@@ -52,7 +52,7 @@ float HeadingOf(glm::vec3 direction) {
 
 // Where a person would look at an object: the middle of what can be seen of it.
 glm::vec3 AimPoint(const GameObject& target) {
-    if (const Collider* c = target.GetComponentInChildren<Collider>(); c && c->hasBody())
+    if (const Collider* c = target.GetComponentInChildren<Collider>(); c && c->HasBody())
         return c->WorldPose().position;
     return target.transform().position();
 }
@@ -106,7 +106,7 @@ void ScriptedPlayer::Look(float yawDegrees, float pitchDegrees) {
         MouseMotionEvent{input->mousePosition(), glm::vec2(yawDegrees, pitchDegrees) / perPixel});
 }
 
-// --- Walking ----------------------------------------------------------------------------------
+// --- Walking -------------------------------------------------------------------------------------
 
 ScriptPoll ScriptedPlayer::GoTo(GameObject& target, float radius) {
     StopWalking();
@@ -193,7 +193,7 @@ std::optional<std::string> ScriptedPlayer::StepWalk(Walk& walk) {
     return std::nullopt;
 }
 
-// --- Looking ----------------------------------------------------------------------------------
+// --- Looking -------------------------------------------------------------------------------------
 
 ScriptPoll ScriptedPlayer::Face(GameObject& target) {
     StopWalking();
@@ -230,7 +230,7 @@ ScriptPoll ScriptedPlayer::Face(GameObject& target) {
     };
 }
 
-// --- Keys -------------------------------------------------------------------------------------
+// --- Keys ----------------------------------------------------------------------------------------
 
 ScriptPoll ScriptedPlayer::Press(Key key) {
     // Down now, up before the frame after the one that saw it go down.
@@ -278,7 +278,7 @@ ScriptPoll ScriptedPlayer::SetEyesClosed(bool closed) {
     return closed ? Hold(keys.front()) : Release(keys.front());
 }
 
-// --- Checks -----------------------------------------------------------------------------------
+// --- Checks --------------------------------------------------------------------------------------
 
 std::string ScriptedPlayer::CheckPosition(World& world, std::string_view path, glm::vec3 expected,
                                           float tolerance) {

@@ -20,17 +20,33 @@ gl::BoundingSphere LocalBounds(gl::PrimitiveShape shape) {
 }  // namespace
 
 bool MeshRenderer::Drawn() const {
-    if (!isActiveAndEnabled()) return false;
+    if (!IsActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && !f->enabled())
             return false;
     return true;
 }
 
+const Material* MeshRenderer::DrawnMaterial() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && f->material)
+            return f->material.get();
+    return material.get();
+}
+
 bool MeshRenderer::WorldBounds(glm::vec3& center, float& radius) const {
-    gl::BoundingSphere s = gl::TransformBounds(LocalBounds(mesh), transform().localToWorld());
-    center = s.center;
-    radius = s.radius;
+    const std::uint64_t version = transform().version();
+    if (!boundsValid_ || boundsVersion_ != version || boundsMesh_ != mesh ||
+        boundsModel_ != model.get()) {
+        bounds_ = gl::TransformBounds(model ? model->bounds() : LocalBounds(mesh),
+                                      transform().localToWorld());
+        boundsValid_ = true;
+        boundsVersion_ = version;
+        boundsMesh_ = mesh;
+        boundsModel_ = model.get();
+    }
+    center = bounds_.center;
+    radius = bounds_.radius;
     return true;
 }
 

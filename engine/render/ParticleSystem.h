@@ -44,8 +44,8 @@ class ParticleSystem : public Component {
     // Stops emitting; the particles already out live on to the end of their lives.
     void Stop();
     void Clear();
-    bool isPlaying() const { return playing_; }
-    bool isEmitting() const { return playing_; }
+    bool IsPlaying() const { return playing_; }
+    bool IsEmitting() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
 
     // Moves the particles by `dt` seconds of game time (called by whatever draws them). The

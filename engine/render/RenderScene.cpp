@@ -8,7 +8,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenEffect.h"
-#include "engine/render/gl/CameraMath.h"
 
 namespace engine {
 
@@ -54,14 +53,44 @@ void RenderScene::SetScreenSize(int width, int height) {
     if (width > 0 && height > 0) aspect_ = static_cast<float>(width) / static_cast<float>(height);
 }
 
-bool RenderScene::Seen(const glm::vec3& center, float radius, int layer) const {
-    for (const auto& ref : cameras_) {
-        const Camera* camera = ref.get();
-        if (!camera || !camera->isActiveAndEnabled()) continue;
-        if (!(static_cast<std::uint32_t>(camera->cullingMask) & (1u << layer))) continue;
-        gl::Camera c = camera->ToRenderer();
-        gl::Frustum frustum(gl::ProjectionMatrix(c, camera->Aspect(aspect_)) * gl::ViewMatrix(c));
-        if (frustum.Intersects({center, radius})) return true;
+void RenderScene::UpdateViews() {
+    bool changed = views_.size() != cameras_.size();
+    views_.resize(cameras_.size());
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        View& view = views_[i];
+        const Camera* camera = cameras_[i].get();
+        const bool active = camera && camera->IsActiveAndEnabled();
+        if (view.camera.get() != camera || view.active != active) changed = true;
+        view.camera = cameras_[i];
+        view.active = active;
+        if (!active) continue;
+        const Transform& t = camera->transform();
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        const auto mask = static_cast<std::uint32_t>(camera->cullingMask);
+        const float aspect = camera->Aspect(aspect_);
+        if (mask != view.cullingMask || position != view.position || rotation != view.rotation ||
+            camera->fieldOfView != view.fieldOfView || camera->nearClipPlane != view.nearClip ||
+            camera->farClipPlane != view.farClip || aspect != view.aspect) {
+            changed = true;
+            view.cullingMask = mask;
+            view.position = position;
+            view.rotation = rotation;
+            view.fieldOfView = camera->fieldOfView;
+            view.nearClip = camera->nearClipPlane;
+            view.farClip = camera->farClipPlane;
+            view.aspect = aspect;
+            const gl::Camera c = camera->ToRenderer();
+            view.frustum = gl::Frustum(gl::ProjectionMatrix(c, aspect) * gl::ViewMatrix(c));
+        }
+    }
+    if (changed) ++viewsVersion_;
+}
+
+bool RenderScene::SeenInViews(const glm::vec3& center, float radius, int layer) const {
+    for (const View& view : views_) {
+        if (!view.active || !(view.cullingMask & (1u << layer))) continue;
+        if (view.frustum.Intersects({center, radius})) return true;
     }
     return false;
 }
@@ -81,15 +110,31 @@ void RenderScene::SetVisible(Renderer& r, bool visible) {
 }
 
 void RenderScene::OnLateFrame(World&) {
+    UpdateViews();
     // Visibility calls may switch renderers on and off; walk a copy.
     std::vector<Ref<Renderer>> renderers = renderers_;
     for (auto& ref : renderers) {
         Renderer* r = ref.get();
-        if (!r || !r->isActiveAndEnabled()) continue;
+        if (!r || !r->IsActiveAndEnabled()) continue;
         glm::vec3 center;
         float radius;
-        bool seen = r->WorldBounds(center, radius) && Seen(center, radius, r->gameObject().layer());
-        if (seen != r->visible_) SetVisible(*r, seen);
+        const bool bounded = r->WorldBounds(center, radius);
+        const int layer = r->gameObject().layer();
+        if (r->seenViewsVersion_ != viewsVersion_ || r->seenBounded_ != bounded ||
+            r->seenLayer_ != layer ||
+            (bounded && (r->seenCenter_ != center || r->seenRadius_ != radius))) {
+            r->seen_ = bounded && SeenInViews(center, radius, layer);
+            r->seenViewsVersion_ = viewsVersion_;
+            r->seenBounded_ = bounded;
+            r->seenLayer_ = layer;
+            r->seenCenter_ = bounded ? center : glm::vec3(0.0f);
+            r->seenRadius_ = bounded ? radius : 0.0f;
+        }
+        if (r->seen_ != r->visible_) {
+            SetVisible(*r, r->seen_);
+            // What the objects did on hearing it may have moved or switched a camera.
+            UpdateViews();
+        }
     }
     std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
 }
@@ -100,6 +145,7 @@ void RenderScene::OnSceneUnloaded(World&) {
     lights_.clear();
     particles_.clear();
     effects_.clear();
+    views_.clear();
 }
 
 }  // namespace engine

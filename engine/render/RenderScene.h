@@ -3,13 +3,21 @@
 // lights, particle systems and screen effects. Every frame, headless too, it works out which
 // renderers an enabled camera sees (by frustum, with each camera's culling mask) and calls
 // OnBecameVisible / OnBecameInvisible on their objects' components when that changes.
+//
+// Each camera's frustum is worked out once a frame, and again only after a visibility call (which
+// may move or switch cameras); a renderer whose bounds are those of the last frame, under frusta
+// that are those of the last frame, keeps its answer without a test. The answers are the ones a
+// test of every renderer against every camera would give.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/core/System.h"
+#include "engine/render/gl/CameraMath.h"
 
 namespace engine {
 
@@ -45,13 +53,27 @@ class RenderScene : public System {
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particles_; }
     const std::vector<Ref<ScreenEffect>>& effects() const { return effects_; }
 
-    // Whether any enabled camera sees this sphere on this layer.
-    bool Seen(const glm::vec3& center, float radius, int layer) const;
-
     void OnLateFrame(World& world) override;
     void OnSceneUnloaded(World& world) override;
 
   private:
+    // What a camera's frustum is made from, and the frustum.
+    struct View {
+        Ref<Camera> camera;
+        bool active = false;
+        std::uint32_t cullingMask = 0;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 0.0f;
+        float nearClip = 0.0f;
+        float farClip = 0.0f;
+        float aspect = 0.0f;
+        gl::Frustum frustum{glm::mat4(1.0f)};
+    };
+
+    // Brings the views up to date with the cameras; the views' version moves on when any differs.
+    void UpdateViews();
+    bool SeenInViews(const glm::vec3& center, float radius, int layer) const;
     void SetVisible(Renderer& r, bool visible);
     template <class T>
     static void Erase(std::vector<Ref<T>>& list, T& item);
@@ -63,6 +85,9 @@ class RenderScene : public System {
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<Ref<ScreenEffect>> effects_;
+    std::vector<View> views_;
+    // Starts past 0, which a renderer that has never been tested holds.
+    std::uint64_t viewsVersion_ = 1;
 };
 
 }  // namespace engine

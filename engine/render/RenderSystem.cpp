@@ -29,7 +29,7 @@ void RenderSystem::OnLateFrame(World& world) {
     if (!scene) return;
     const float dt = static_cast<float>(world.time().deltaTime);
     for (const auto& ref : scene->particleSystems())
-        if (ParticleSystem* p = ref.get(); p && p->isActiveAndEnabled()) p->Simulate(dt);
+        if (ParticleSystem* p = ref.get(); p && p->IsActiveAndEnabled()) p->Simulate(dt);
 }
 
 gl::MaterialHandle RenderSystem::HandleFor(const Material* material) {
@@ -43,6 +43,36 @@ gl::MaterialHandle RenderSystem::HandleFor(const Material* material) {
         renderer_->SetMaterial(it->second.handle, material->ToRenderer());
     it->second.lastUsed = frames_;
     return it->second.handle;
+}
+
+gl::MeshHandle RenderSystem::MeshFor(const MeshRenderer& r) {
+    const Model* model = r.model.get();
+    if (!model) return renderer_->Primitive(r.mesh);
+    auto it = models_.find(model);
+    if (it != models_.end() && it->second.model.expired()) {
+        renderer_->DestroyMesh(it->second.mesh);
+        models_.erase(it);
+        it = models_.end();
+    }
+    if (it == models_.end())
+        it = models_
+                 .emplace(model,
+                          UploadedModel{r.model.shared(), renderer_->CreateMesh(model->mesh()), 0})
+                 .first;
+    it->second.lastUsed = frames_;
+    return it->second.mesh;
+}
+
+void RenderSystem::ForgetUnusedModels() {
+    constexpr std::uint64_t kIdleFrames = 300;
+    for (auto it = models_.begin(); it != models_.end();) {
+        if (frames_ - it->second.lastUsed > kIdleFrames || it->second.model.expired()) {
+            renderer_->DestroyMesh(it->second.mesh);
+            it = models_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void RenderSystem::ForgetUnusedMaterials() {
@@ -60,13 +90,16 @@ void RenderSystem::ForgetUnusedMaterials() {
 
 void RenderSystem::Build(int width, int height) {
     ++frames_;
-    if (frames_ % 60 == 0) ForgetUnusedMaterials();
+    if (frames_ % 60 == 0) {
+        ForgetUnusedMaterials();
+        ForgetUnusedModels();
+    }
     frame_.Clear();
     RenderScene* scene = world_.GetSystem<RenderScene>();
     if (scene) {
         scene->SetScreenSize(width, height);
         for (const auto& ref : scene->cameras())
-            if (const Camera* c = ref.get(); c && c->isActiveAndEnabled())
+            if (const Camera* c = ref.get(); c && c->IsActiveAndEnabled())
                 frame_.cameras.push_back(c->ToRenderer());
 
         // Materials are refreshed once a frame, so a change made by the game shows everywhere.
@@ -74,18 +107,18 @@ void RenderSystem::Build(int width, int height) {
         for (const auto& ref : scene->renderers()) {
             const auto* r = dynamic_cast<const MeshRenderer*>(ref.get());
             if (!r || !r->Drawn()) continue;
-            const Material* m = r->material.get();
+            const Material* m = r->DrawnMaterial();
             auto it = used.find(m);
             if (it == used.end()) it = used.emplace(m, HandleFor(m)).first;
-            frame_.items.push_back({renderer_->Primitive(r->mesh), it->second,
-                                    r->transform().localToWorld(), r->gameObject().layer()});
+            frame_.items.push_back(
+                {MeshFor(*r), it->second, r->transform().localToWorld(), r->gameObject().layer()});
         }
         for (const auto& ref : scene->lights())
-            if (const Light* l = ref.get(); l && l->isActiveAndEnabled())
+            if (const Light* l = ref.get(); l && l->IsActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());
         for (const auto& ref : scene->particleSystems()) {
             ParticleSystem* p = ref.get();
-            if (!p || !p->isActiveAndEnabled()) continue;
+            if (!p || !p->IsActiveAndEnabled()) continue;
             // A system first drawn before any frame has moved it (a screenshot right after the
             // display opened) is brought up to speed here; later this moves nothing.
             p->Simulate(0.0f);
@@ -94,7 +127,7 @@ void RenderSystem::Build(int width, int height) {
             p->Fill(frame_.particles.back());
         }
         for (const auto& ref : scene->effects())
-            if (const ScreenEffect* e = ref.get(); e && e->isActiveAndEnabled())
+            if (const ScreenEffect* e = ref.get(); e && e->IsActiveAndEnabled())
                 e->Apply(frame_.effects, world_.time().unscaledTime);
     }
     if (const RenderSettings* settings = world_.FindFirst<RenderSettings>())

@@ -8,8 +8,9 @@
 //          "components": [{"type": "Doors", "enabled": false, field: value, ...}],
 //          "children": [object, ...]}
 //      or {"prefab": "door", "name", ..., "set": {relative path: {object keys or Component:
-//      {fields}}},
-//          "add": [object, ...]}
+//          {fields}}}, "components": [...], "children": [...]}: the prefab's object with the
+//          instance's keys over its own, and the instance's components and children after the
+//          prefab's
 // Prefab file: {"assets": {...}, "object": object}
 // Shared assets: content/assets.json, {Kind: {name: definition}}, read before every scene's own.
 

@@ -38,7 +38,7 @@ void SceneManager::Report(const std::string& name, const std::vector<ContentErro
     for (const ContentError& e : errors) LogError("  {}", e.ToString());
 }
 
-bool SceneManager::Build(const std::shared_ptr<SceneDesc>& desc,
+bool SceneManager::Build(const std::shared_ptr<const SceneDesc>& desc,
                          std::vector<std::unique_ptr<GameObject>>& roots,
                          std::vector<ContentError>& errors) {
     SceneBuilder builder(world_, assets_, desc);
@@ -73,16 +73,7 @@ bool SceneManager::LoadNow(const std::string& name, std::vector<ContentError>* e
     return true;
 }
 
-std::vector<ContentError> SceneManager::Check(const std::string& name) {
-    auto desc = std::make_shared<SceneDesc>(ReadScene(contentRoot_, name));
-    std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<ContentError> errors;
-    Build(desc, roots, errors);
-    return errors;
-}
-
-std::vector<ContentError> SceneManager::CheckPrefab(const std::string& prefab) {
-    auto desc = std::make_shared<SceneDesc>(ReadPrefabAlone(contentRoot_, prefab));
+std::vector<ContentError> SceneManager::Check(const std::shared_ptr<const SceneDesc>& desc) {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<ContentError> errors;
     Build(desc, roots, errors);

@@ -27,7 +27,7 @@ class SceneLoadOperation {
     const std::string& sceneName() const { return name_; }
     // 0 to 0.9 while reading and making objects; 1 once the scene has taken over.
     float progress() const { return progress_; }
-    bool isDone() const { return done_; }
+    bool IsDone() const { return done_; }
     bool failed() const { return failed_; }
     const std::vector<ContentError>& errors() const { return errors_; }
 
@@ -58,10 +58,9 @@ class SceneManager : public System {
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     // Loads and activates at once (start-up, tools, tests). On failure nothing changes.
     bool LoadNow(const std::string& name, std::vector<ContentError>* errors = nullptr);
-    // Reads and builds a scene (or a prefab on its own) without activating it: what the content
-    // checker does.
-    std::vector<ContentError> Check(const std::string& name);
-    std::vector<ContentError> CheckPrefab(const std::string& prefab);
+    // Builds a scene read with ReadScene (or a prefab on its own, ReadPrefabAlone) without
+    // activating it: what the content checker does, keeping what was read for its other checks.
+    std::vector<ContentError> Check(const std::shared_ptr<const SceneDesc>& desc);
 
     // Objects made per frame by a background load.
     void SetBatchSize(std::size_t objects) { batch_ = objects; }
@@ -69,7 +68,7 @@ class SceneManager : public System {
     void OnFrameStart(World& world) override;
 
   private:
-    bool Build(const std::shared_ptr<SceneDesc>& desc,
+    bool Build(const std::shared_ptr<const SceneDesc>& desc,
                std::vector<std::unique_ptr<GameObject>>& roots, std::vector<ContentError>& errors);
     void Activate(const std::string& name, std::vector<std::unique_ptr<GameObject>> roots);
     void Report(const std::string& name, const std::vector<ContentError>& errors);

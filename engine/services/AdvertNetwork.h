@@ -59,7 +59,8 @@ class AdvertNetwork {
     EventLog* events_;
     std::shared_ptr<Worker> worker_;
     std::thread thread_;
-    std::weak_ptr<InterstitialAdState> showing_;
+    // Held until it is closed, whether or not the advert object that showed it is still there.
+    std::shared_ptr<InterstitialAdState> showing_;
 };
 
 }  // namespace engine::services

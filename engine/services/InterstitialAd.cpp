@@ -41,6 +41,11 @@ InterstitialAd::InterstitialAd(AdvertNetwork& network, std::string unitId)
     state_->events = network.events_;
 }
 
+InterstitialAd::~InterstitialAd() {
+    // The network may hold the state on past this advert, while it is on the screen.
+    state_->listener = {};
+}
+
 void InterstitialAd::SetListener(AdListener listener) {
     state_->listener = std::move(listener);
 }
@@ -99,7 +104,9 @@ bool InterstitialAd::Show() {
     return true;
 }
 
-bool InterstitialAd::Close() { return network_.Close(state_); }
+bool InterstitialAd::Close() {
+    return network_.Close(state_);
+}
 
 bool AdvertNetwork::Close(const std::shared_ptr<InterstitialAdState>& state) {
     if (!state || !state->showing) return false;
@@ -113,11 +120,14 @@ bool AdvertNetwork::Close(const std::shared_ptr<InterstitialAdState>& state) {
 }
 
 bool AdvertNetwork::Showing() const {
-    auto state = showing_.lock();
-    return state && state->showing;
+    return showing_ && showing_->showing;
 }
 
-bool AdvertNetwork::CloseShowing() { return Close(showing_.lock()); }
+bool AdvertNetwork::CloseShowing() {
+    // A copy: closing lets go of the network's own hold on the state.
+    std::shared_ptr<InterstitialAdState> state = showing_;
+    return Close(state);
+}
 
 const std::string& InterstitialAd::UnitId() const {
     return state_->unit;

@@ -5,7 +5,9 @@
 // load again for the next one.
 //
 // Every notification arrives on the thread that pumps the network's MainThreadQueue, never
-// inside the call that caused it. Destroying the advert drops its pending notifications.
+// inside the call that caused it. Destroying the advert drops its pending notifications; one on
+// the screen stays there until its close control closes it, as a network's full-screen advert
+// outlives the scene that showed it.
 
 #include "engine/services/AdRequest.h"
 #include "engine/services/AdvertNetwork.h"
@@ -26,6 +28,7 @@ struct AdListener {
 class InterstitialAd {
   public:
     InterstitialAd(AdvertNetwork& network, std::string unitId);
+    ~InterstitialAd();
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;
 

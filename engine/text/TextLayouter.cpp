@@ -1,4 +1,4 @@
-// Contents:
+// Sections:
 //   Helpers           line separators, trailing spaces, safe cuts
 //   Layout            paragraphs, then alignment and baselines of every line
 //   LayoutParagraph   analysis, itemization, shaping, greedy line filling, line widths

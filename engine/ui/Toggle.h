@@ -16,7 +16,7 @@ class Toggle : public Selectable {
     Ref<Image> graphic{"graphic"};
     UiEvent<bool> onValueChanged{"onValueChanged"};
 
-    bool isOn() const { return isOn_; }
+    bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, true); }
     void SetIsOnWithoutNotify(bool on) { Set(on, false); }
 

@@ -5,9 +5,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/text/TextSystem.h"
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FrameRateCounter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -95,6 +97,9 @@ void RegisterUiTypes() {
         .Field("graphic", &Toggle::graphic)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Op("SetIsOn", &Toggle::SetIsOn);
+    registry.Class<FrameRateCounter>("FrameRateCounter")
+        .Field("interval", &FrameRateCounter::interval);
+    registry.Class<ActiveSwitch>("ActiveSwitch").Op("SetActive", &ActiveSwitch::SetActive);
 }
 
 UiSystem& InstallUi(World& world, text::TextSystem& text, glm::ivec2 screenSize) {

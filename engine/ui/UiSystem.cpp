@@ -15,7 +15,7 @@
 
 namespace engine {
 
-// --- Set-up -----------------------------------------------------------------------------------
+// --- Set-up --------------------------------------------------------------------------------------
 
 UiSystem::UiSystem(World& world, text::TextSystem& text, glm::ivec2 screenSize)
     : world_(world), text_(text), screen_(screenSize), overlay_(text) {}
@@ -47,7 +47,7 @@ const std::vector<UiElement>& UiSystem::Collect(glm::vec2 target) {
     sorted_.clear();
     for (const Ref<Canvas>& ref : canvases_) {
         const Canvas* canvas = ref.get();
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
         // A canvas inside another is drawn as part of it.
         bool nested = false;
         for (const GameObject* o = canvas->gameObject().parent(); o && !nested; o = o->parent())
@@ -61,11 +61,11 @@ const std::vector<UiElement>& UiSystem::Collect(glm::vec2 target) {
 }
 
 bool UiSystem::Pressable(const Selectable& control, const UiElement& element) {
-    return control.isActiveAndEnabled() && control.interactable && element.interactable &&
+    return control.IsActiveAndEnabled() && control.interactable && element.interactable &&
            element.blocksRaycasts && element.alpha > 0.0f;
 }
 
-// --- Pointer input ----------------------------------------------------------------------------
+// --- Pointer input -------------------------------------------------------------------------------
 
 UiHit UiSystem::HitIn(const std::vector<UiElement>& elements, glm::vec2 position) const {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -126,7 +126,7 @@ bool UiSystem::PointerUp(std::int64_t pointer, glm::vec2 position) {
     return true;
 }
 
-// --- Navigation -------------------------------------------------------------------------------
+// --- Navigation ----------------------------------------------------------------------------------
 
 const UiElement* UiSystem::ElementOf(const Selectable& control) const {
     for (const UiElement& e : elements_)
@@ -199,7 +199,7 @@ bool UiSystem::Cancel() {
     return any;
 }
 
-// --- The play-script path ---------------------------------------------------------------------
+// --- The play-script path ------------------------------------------------------------------------
 
 std::string UiSystem::CheckPress(Selectable& control, glm::vec2& centre) {
     if (std::string why = WhyNotPressable(control); !why.empty()) return why;
@@ -244,13 +244,13 @@ std::string UiSystem::SetSliderValue(GameObject& object, float value) {
     return "";
 }
 
-// --- Layout -----------------------------------------------------------------------------------
+// --- Layout --------------------------------------------------------------------------------------
 
 Rect UiSystem::ScreenRectOf(const GameObject& object) const {
     return PlaceObject(object, glm::vec2(screen_)).screen();
 }
 
-// --- Drawing ----------------------------------------------------------------------------------
+// --- Drawing -------------------------------------------------------------------------------------
 
 void UiSystem::SetTextureMaker(SpriteTextures::Maker maker) {
     overlay_.sprites().SetMaker(std::move(maker));

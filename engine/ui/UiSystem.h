@@ -55,7 +55,7 @@ class UiSystem : public System {
     // The pointer id of the mouse; touches use their finger ids.
     static constexpr std::int64_t kMousePointer = -1;
 
-    // --- Set-up -------------------------------------------------------------------------------
+    // --- Set-up ----------------------------------------------------------------------------------
     // Installed before any canvas is switched on, so that every canvas finds it. The text system
     // must outlive the world.
     UiSystem(World& world, text::TextSystem& text, glm::ivec2 screenSize);
@@ -69,7 +69,7 @@ class UiSystem : public System {
     const std::string& language() const { return language_; }
     void SetLanguage(std::string language) { language_ = std::move(language); }
 
-    // --- Pointer input ------------------------------------------------------------------------
+    // --- Pointer input ---------------------------------------------------------------------------
     bool PointerDown(std::int64_t pointer, glm::vec2 position);
     // True while the pointer holds a control (dragging a slider).
     bool PointerMove(std::int64_t pointer, glm::vec2 position);
@@ -79,7 +79,7 @@ class UiSystem : public System {
     UiHit HitTest(glm::vec2 position);
     bool IsHeld(const Selectable& control) const;
 
-    // --- Navigation ---------------------------------------------------------------------------
+    // --- Navigation ------------------------------------------------------------------------------
     Selectable* selected() const { return selected_.get(); }
     void Select(Selectable* control) { selected_ = control; }
     // Moves the selection to the nearest pressable control that way (a selected slider moves
@@ -95,18 +95,18 @@ class UiSystem : public System {
     // the cancel as "back".
     bool Cancel();
 
-    // --- The play-script path -----------------------------------------------------------------
+    // --- The play-script path --------------------------------------------------------------------
     // Press the control on this object as a person would: at its centre on screen, where it
     // must be the topmost control. "" when it was pressed, else why a person could not press it.
     [[nodiscard]] std::string Click(GameObject& object);
     // The same checks, then the slider takes the value (and notifies if it changed).
     [[nodiscard]] std::string SetSliderValue(GameObject& object, float value);
 
-    // --- Layout -------------------------------------------------------------------------------
+    // --- Layout ----------------------------------------------------------------------------------
     // Where the object's rectangle lies on the screen, in pixels.
     Rect ScreenRectOf(const GameObject& object) const;
 
-    // --- Drawing ------------------------------------------------------------------------------
+    // --- Drawing ---------------------------------------------------------------------------------
     // How sprite textures are made: the renderer's CreateTexture.
     void SetTextureMaker(SpriteTextures::Maker maker);
     // Appends the canvases' quads, laid out for a target of this size, and hands over the text

@@ -19,12 +19,15 @@ void ElapsedTime::Register(engine::TypeRegistry& r) {
 }
 
 void ElapsedTime::OnStart() {
+    elapsed_ = 0.0;
     elapsedTime = 0.0f;
     allowElapsedTime = false;
 }
 
 void ElapsedTime::OnUpdate() {
-    if (allowElapsedTime) elapsedTime += static_cast<float>(world().time().deltaTime);
+    if (!allowElapsedTime) return;
+    elapsed_ += world().time().deltaTime;
+    elapsedTime = static_cast<float>(elapsed_);
 }
 
 void ElapsedTime::StartTime() {
@@ -45,7 +48,7 @@ std::string ElapsedTime::Format(double seconds) {
 }
 
 std::string ElapsedTime::GetElapsedTime() const {
-    return Format(elapsedTime);
+    return Format(elapsed_);
 }
 
 }  // namespace game

@@ -27,6 +27,11 @@ class ElapsedTime : public engine::Component {
   protected:
     void OnStart() override;
     void OnUpdate() override;
+
+  private:
+    // Frames are added up in double precision: a float sum of 1/60 s steps falls a second behind
+    // within a quarter of an hour.
+    double elapsed_ = 0.0;
 };
 
 }  // namespace game

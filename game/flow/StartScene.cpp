@@ -16,7 +16,8 @@ void StartScene::Register(engine::TypeRegistry& r) {
         .Field("textStartCanvasGroup", &StartScene::textStartCanvasGroup)
         .Field("elapsedTime", &StartScene::elapsedTime)
         .Op("ButtonActive", &StartScene::ButtonActive)
-        .Op("ButtonClose", &StartScene::ButtonClose);
+        .Op("ButtonClose", &StartScene::ButtonClose)
+        .FindsTag("Player");
 }
 
 void StartScene::OnCreate() {

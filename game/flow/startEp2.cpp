@@ -10,7 +10,8 @@ namespace game {
 void startEp2::Register(engine::TypeRegistry& r) {
     r.Class<startEp2>("startEp2")
         .Field("textStartEpisode2", &startEp2::textStartEpisode2)
-        .Op("StartScene2", &startEp2::StartScene2);
+        .Op("StartScene2", &startEp2::StartScene2)
+        .UsesTerm("loading");
 }
 
 void startEp2::StartScene2() {

@@ -44,10 +44,11 @@ void HUDManager::Register(engine::TypeRegistry& r) {
         .Field("canvasGroupTextDialog", &HUDManager::canvasGroupTextDialog)
         .Field("defaultTextDialogTime", &HUDManager::defaultTextDialogTime)
         .Field("fadeTimeTextDialog", &HUDManager::fadeTimeTextDialog)
-        .Field("fadeTimeTextCenter", &HUDManager::fadeTimeTextCenter);
+        .Field("fadeTimeTextCenter", &HUDManager::fadeTimeTextCenter)
+        .FindsTag("Player");
 }
 
-// --- Life ---------------------------------------------------------------------------------------
+// --- Life ----------------------------------------------------------------------------------------
 
 void HUDManager::OnCreate() {
     fpc = &Require<engine::CharacterController>(RequireWithTag("Player"));
@@ -66,7 +67,7 @@ void HUDManager::OnStart() {
     imageCrosshair->color = defaultCrosshairColor;
 }
 
-// --- The interaction event ----------------------------------------------------------------------
+// --- The interaction event -----------------------------------------------------------------------
 
 void HUDManager::OnAbilityCanStart(const engine::AbilityMessageCanStart& event) {
     if (event.ability->stateName() != "Interact") return;
@@ -84,7 +85,7 @@ void HUDManager::OnAbilityCanStart(const engine::AbilityMessageCanStart& event) 
     }
 }
 
-// --- Centre text --------------------------------------------------------------------------------
+// --- Centre text ---------------------------------------------------------------------------------
 
 void HUDManager::TextCenter(std::optional<std::string> text) {
     const bool clear = !text || text->empty();
@@ -105,7 +106,7 @@ engine::Sequence HUDManager::ShowTextCenter(std::optional<std::string> text, flo
     world().events().Write("center", {{"text", text.value_or("")}});
 }
 
-// --- Dialog -------------------------------------------------------------------------------------
+// --- Dialog --------------------------------------------------------------------------------------
 
 float HUDManager::PanelHeightFor(int height) {
     switch (height) {
@@ -165,7 +166,7 @@ void HUDManager::HideText() {
     world().events().Write("dialog", {{"hidden", true}});
 }
 
-// --- Debug keys ---------------------------------------------------------------------------------
+// --- Debug keys ----------------------------------------------------------------------------------
 
 void HUDManager::OnUpdate() {
     auto* input = world().GetSystem<engine::InputSystem>();

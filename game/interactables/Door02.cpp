@@ -12,7 +12,9 @@ void Door02::Register(engine::TypeRegistry& r) {
         .Base<ItemInfo>()
         .Field("useTriggerMakeOut", &Door02::useTriggerMakeOut)
         .Field("triggerMakeOut", &Door02::triggerMakeOut)
-        .Op("OpenClose", &Door02::OpenClose);
+        .Op("OpenClose", &Door02::OpenClose)
+        .UsesTerm("open")
+        .UsesTerm("close");
 }
 
 void Door02::OnItemCreate() {
@@ -29,11 +31,11 @@ std::string Door02::AbilityMessage() {
 }
 
 bool Door02::CanInteract(engine::GameObject&) {
-    return !audioSource->isPlaying() && enabled();
+    return !audioSource->IsPlaying() && enabled();
 }
 
 void Door02::Interact(engine::GameObject&) {
-    if (audioSource->isPlaying()) return;
+    if (audioSource->IsPlaying()) return;
     if (useTriggerMakeOut && !triggerMakeOut->One) {
         if (!triggerMakeOut->InTrigger) return;
         // The trigger's sequence belongs to this door, as the door starts it.
@@ -43,7 +45,7 @@ void Door02::Interact(engine::GameObject&) {
 }
 
 void Door02::OpenClose() {
-    if (audioSource->isPlaying()) return;
+    if (audioSource->IsPlaying()) return;
     const bool value = !animator->GetBool("Open");
     animator->SetBool("Open", value);
     Open = value;

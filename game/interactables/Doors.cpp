@@ -20,7 +20,7 @@ void Doors::Register(engine::TypeRegistry& r) {
         .Field("open", &Doors::open)
         .Field("locked", &Doors::locked)
         .Field("lockSound", &Doors::lockSound)
-        .Field("needKeyTextTranslation", &Doors::needKeyTextTranslation)
+        .TermField("needKeyTextTranslation", &Doors::needKeyTextTranslation)
         .Field("anim", &Doors::anim)
         .Field("doorOpen", &Doors::doorOpen)
         .Field("animNazad", &Doors::animNazad)
@@ -33,7 +33,9 @@ void Doors::Register(engine::TypeRegistry& r) {
         .Field("sendMessageForOpen", &Doors::sendMessageForOpen)
         .Field("sendMessageForClose", &Doors::sendMessageForClose)
         .Field("sendMessageGameObject", &Doors::sendMessageGameObject)
-        .Op("OpenCloseDoor", &Doors::OpenCloseDoor);
+        .Op("OpenCloseDoor", &Doors::OpenCloseDoor)
+        .UsesTerm("open")
+        .UsesTerm("close");
 }
 
 void Doors::OnItemCreate() {

@@ -8,8 +8,9 @@ namespace game {
 
 void ItemInfo::Register(engine::TypeRegistry& r) {
     r.Class<ItemInfo>("ItemInfo")
-        .Field("itemName", &ItemInfo::itemName)
-        .Field("player", &ItemInfo::player);
+        .TermField("itemName", &ItemInfo::itemName)
+        .Field("player", &ItemInfo::player)
+        .FindsTag("Player", "player");
 }
 
 void ItemInfo::OnCreate() {

@@ -9,7 +9,10 @@
 namespace game {
 
 void noOpen::Register(engine::TypeRegistry& r) {
-    r.Class<noOpen>("noOpen").Base<ItemInfo>().Field("lockSound", &noOpen::lockSound);
+    r.Class<noOpen>("noOpen")
+        .Base<ItemInfo>()
+        .Field("lockSound", &noOpen::lockSound)
+        .UsesTerm("lockdoor");
 }
 
 void noOpen::OnItemCreate() {

@@ -7,7 +7,7 @@ namespace game {
 
 void SetTranslate::Register(engine::TypeRegistry& r) {
     r.Class<SetTranslate>("SetTranslate")
-        .Field("stringLocalization", &SetTranslate::stringLocalization);
+        .TermField("stringLocalization", &SetTranslate::stringLocalization);
 }
 
 void SetTranslate::OnCreate() {

@@ -112,8 +112,7 @@ class Reader {
     void CheckObject(const Node& n, std::initializer_list<const char*> allowed) const {
         RequireObject(n);
         for (const auto& item : n.value.items()) {
-            // A named reference, not a structured binding: clang 14, which phones build with,
-            // cannot capture one in a lambda.
+            // A name the lambda can capture; clang 14 does not capture structured bindings.
             const std::string& key = item.key();
             const bool known = std::any_of(allowed.begin(), allowed.end(),
                                            [&](const char* a) { return key == a; });

@@ -65,7 +65,7 @@ class NavAgent {
     bool onMesh() const { return onMesh_; }
     bool enabled() const { return enabled_; }
     bool stopped() const { return stopped_; }
-    bool hasDestination() const { return hasDestination_; }
+    bool HasDestination() const { return hasDestination_; }
     glm::vec3 destination() const { return destination_; }
     PathStatus pathStatus() const { return status_; }
     // Along the path, from where the agent stands to the end of its path.

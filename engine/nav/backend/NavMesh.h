@@ -1,6 +1,8 @@
 #pragma once
 // A navigation mesh baked from level geometry with Recast and searched with Detour: the nearest
-// point on the mesh, straight paths as corner points, reachability.
+// point on the mesh, straight paths as corner points, reachability. The mesh is made of square
+// tiles (BakeSettings::tileSize) that Detour joins at their borders; paths, agents and queries
+// cross them as if the mesh were one piece.
 //
 // Queries share one Detour query object and its scratch buffers, so a mesh is used from one
 // thread at a time; they are const because they leave the mesh as it was.
@@ -18,6 +20,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
+struct dtNavMeshParams;
 
 namespace engine::nav {
 
@@ -55,6 +58,7 @@ class NavMesh {
     bool IsReachable(glm::vec3 from, glm::vec3 to, float maxOffset = 0.5f) const;
 
     int polygonCount() const;
+    int tileCount() const;
 
     // Detour underneath, for the agent and for measuring against plain Detour.
     const dtNavMesh& detourMesh() const;
@@ -63,8 +67,11 @@ class NavMesh {
 
   private:
     struct Impl;
+    struct Tile;
     explicit NavMesh(std::unique_ptr<Impl> impl);
-    static std::unique_ptr<NavMesh> FromTileData(unsigned char* data, int size);
+    // Takes the tiles' data over, also when it fails.
+    static std::unique_ptr<NavMesh> FromTiles(const dtNavMeshParams& layout,
+                                              std::vector<Tile> tiles);
 
     std::unique_ptr<Impl> impl_;
     glm::vec3 searchExtents_{1.0f, 2.0f, 1.0f};

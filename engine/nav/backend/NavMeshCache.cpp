@@ -18,7 +18,7 @@ namespace engine::nav {
 namespace {
 
 // Raised whenever the bake's output changes for the same input, so old files are not reused.
-constexpr std::uint32_t kBakeVersion = 1;
+constexpr std::uint32_t kBakeVersion = 2;
 constexpr char kMagic[4] = {'V', 'N', 'A', 'V'};
 
 struct FileHeader {
@@ -133,49 +133,78 @@ bool WriteFile(const std::filesystem::path& path, std::uint64_t key,
     return true;
 }
 
+// The mesh in the file, or null: with the reason when the file is there but does not check out.
+std::unique_ptr<NavMesh> ReadMesh(const std::filesystem::path& path, std::uint64_t key,
+                                  const char*& problem) {
+    problem = nullptr;
+    const auto file = ReadFile(path);
+    if (!file) return nullptr;
+    const auto payload = Payload(*file, key, problem);
+    if (problem) return nullptr;
+    auto mesh = NavMesh::Deserialize(payload);
+    if (!mesh) problem = "Detour could not read it";
+    return mesh;
+}
+
 }  // namespace
 
-NavMeshCache::NavMeshCache(std::filesystem::path directory) : directory_(std::move(directory)) {}
+NavMeshCache::NavMeshCache(std::filesystem::path directory, std::filesystem::path shipped)
+    : directory_(std::move(directory)), shipped_(std::move(shipped)) {}
 
 std::uint64_t NavMeshCache::Key(const NavGeometry& geometry, const BakeSettings& settings) {
     Hash hash;
     hash.Add(kBakeVersion);
     hash.Add(DT_NAVMESH_VERSION);
-    for (float value : {settings.agentRadius, settings.agentHeight, settings.maxClimb,
-                        settings.maxSlopeDegrees, settings.cellSize, settings.cellHeight})
+    for (float value :
+         {settings.agentRadius, settings.agentHeight, settings.maxClimb, settings.maxSlopeDegrees,
+          settings.cellSize, settings.cellHeight, settings.tileSize})
         hash.Add(value);
     hash.Add(geometry.vertices.size());
     hash.Add(geometry.vertices.data(), geometry.vertices.size() * sizeof(glm::vec3));
     hash.Add(geometry.indices.size());
     hash.Add(geometry.indices.data(), geometry.indices.size() * sizeof(std::uint32_t));
+    hash.Add(geometry.area.has_value());
+    if (const auto& a = geometry.area)
+        for (float value : {a->minX, a->minZ, a->maxX, a->maxZ}) hash.Add(value);
     return hash.value();
 }
 
 std::filesystem::path NavMeshCache::FileFor(const NavGeometry& geometry,
                                             const BakeSettings& settings) const {
-    return directory_ / fmt::format("navmesh-{:016x}.bin", Key(geometry, settings));
+    return directory_ /
+           fmt::format("{}{:016x}{}", kFilePrefix, Key(geometry, settings), kFileExtension);
+}
+
+bool NavMeshCache::Store(const NavGeometry& geometry, const BakeSettings& settings,
+                         const NavMesh& mesh, std::string& problem) const {
+    return WriteFile(FileFor(geometry, settings), Key(geometry, settings), mesh.Serialize(),
+                     problem);
 }
 
 NavMeshCache::Result NavMeshCache::LoadOrBake(const NavGeometry& geometry,
                                               const BakeSettings& settings) const {
     const std::uint64_t key = Key(geometry, settings);
     const std::filesystem::path path = FileFor(geometry, settings);
-    if (const auto file = ReadFile(path)) {
-        const char* problem = nullptr;
-        const auto payload = Payload(*file, key, problem);
-        if (!problem) {
-            if (auto mesh = NavMesh::Deserialize(payload)) return {std::move(mesh), true};
-            problem = "Detour could not read it";
-        }
+    const char* problem = nullptr;
+    if (!shipped_.empty()) {
+        const std::filesystem::path file = shipped_ / path.filename();
+        if (auto mesh = ReadMesh(file, key, problem)) return {std::move(mesh), Source::Shipped};
+        // Shipped files are only ever read, so a bad one stays bad until the game is reinstalled.
+        if (problem)
+            LogWarning("nav: ignoring the navigation mesh {} that came with the game: {}",
+                       file.string(), problem);
+    }
+    if (auto mesh = ReadMesh(path, key, problem)) return {std::move(mesh), Source::Cache};
+    if (problem)
         LogWarning("nav: ignoring cached navigation mesh {}: {}; baking again", path.string(),
                    problem);
-    }
 
-    Result result{NavMesh::Bake(geometry, settings), false};
+    Result result{NavMesh::Bake(geometry, settings), Source::Baked};
     if (!result.mesh) return result;
-    std::string problem;
-    if (!WriteFile(path, key, result.mesh->Serialize(), problem))
-        LogWarning("nav: cannot keep the baked navigation mesh in {}: {}", path.string(), problem);
+    std::string writeProblem;
+    if (!WriteFile(path, key, result.mesh->Serialize(), writeProblem))
+        LogWarning("nav: cannot keep the baked navigation mesh in {}: {}", path.string(),
+                   writeProblem);
     return result;
 }
 

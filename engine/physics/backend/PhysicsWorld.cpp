@@ -1,18 +1,22 @@
 // Sections:
-//   1. Conversions and shapes   glm to Bullet and back; checking and building shapes
-//   2. Storage                  body slots, the Bullet world, the query filters and callbacks
-//   3. Bodies                   create, remove, enable, pose, shape, layer, velocity, getters
-//   4. Step and triggers        dynamics, overlap bookkeeping, event order
-//   5. Queries                  ray casts, sweeps, contacts
+//   Conversions and shapes      glm to Bullet and back; checking and building shapes
+//   Storage                     body slots, the Bullet world, the query filters and callbacks,
+//                               the answers of the last queries
+//   Bodies                      create, remove, enable, pose, shape, layer, velocity, getters
+//   Step and triggers           dynamics, overlap bookkeeping, event order
+//   Queries                     ray casts, sweeps, contacts
 
 #include "engine/physics/backend/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -21,8 +25,7 @@
 
 namespace engine::physics {
 
-// ---------------------------------------------------------------------------------------------
-// 1. Conversions and shapes
+// --- Conversions and shapes ----------------------------------------------------------------------
 
 namespace {
 
@@ -157,8 +160,7 @@ bool LayerInRange(int layer) {
 
 constexpr float kMinDirectionLength = 1e-6f;
 
-// ---------------------------------------------------------------------------------------------
-// 2. Storage
+// --- Storage -------------------------------------------------------------------------------------
 
 struct Occupant {
     std::uint64_t serial = 0;
@@ -296,12 +298,8 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
     FoundContacts& found;
 };
 
-// Fills found with the deepest contact of each body, in the order the bodies were created.
-void CollectContacts(btCollisionWorld& world, const Store& store, btCollisionObject& probe,
-                     const QueryOptions* options, float minDepth, FoundContacts& found) {
-    found.clear();
-    ContactCallback callback(store, probe, options, minDepth, found);
-    world.contactTest(&probe, callback);
+// Puts found in the order the bodies were created and fills in who each contact is with.
+void FinishContacts(const Store& store, FoundContacts& found) {
     std::sort(found.begin(), found.end(), [&](const auto& x, const auto& y) {
         return store.slots[x.first].serial < store.slots[y.first].serial;
     });
@@ -312,6 +310,131 @@ void CollectContacts(btCollisionWorld& world, const Store& store, btCollisionObj
         if (length > 0.0f) contact.normal /= length;
     }
 }
+
+// Fills found with the deepest contact of each body, in the order the bodies were created.
+void CollectContacts(btCollisionWorld& world, const Store& store, btCollisionObject& probe,
+                     const QueryOptions* options, float minDepth, FoundContacts& found) {
+    found.clear();
+    ContactCallback callback(store, probe, options, minDepth, found);
+    world.contactTest(&probe, callback);
+    FinishContacts(store, found);
+}
+
+// What CollectContacts finds for a trigger, without walking the level geometry it would only
+// filter out: the broadphase would offer exactly the moving bodies whose tree volumes meet the
+// trigger's box, and each of those gets the same pair test, so the contacts are the same.
+void CollectTriggerContacts(btCollisionWorld& world, const Store& store,
+                            const std::vector<std::uint32_t>& movers, btCollisionObject& trigger,
+                            FoundContacts& found) {
+    found.clear();
+    btVector3 lo, hi;
+    trigger.getCollisionShape()->getAabb(trigger.getWorldTransform(), lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    ContactCallback callback(store, trigger, nullptr, 0.0f, found);
+    for (std::uint32_t slot : movers) {
+        const Body& body = store.slots[slot];
+        if (!body.enabled) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(body.object->getBroadphaseHandle());
+        if (!Intersect(proxy->leaf->volume, box)) continue;
+        world.contactPairTest(&trigger, body.object.get(), callback);
+    }
+    FinishContacts(store, found);
+}
+
+// Numbers compared by their bits: a query asked again with the same bits gets the same answer,
+// where -0 and 0, or two NaNs, might not.
+bool Same(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool Same(glm::vec3 a, glm::vec3 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+bool Same(const btVector3& a, const btVector3& b) {
+    return Same(a.x(), b.x()) && Same(a.y(), b.y()) && Same(a.z(), b.z());
+}
+bool Same(const btTransform& a, const btTransform& b) {
+    for (int row = 0; row < 3; ++row)
+        if (!Same(a.getBasis()[row], b.getBasis()[row])) return false;
+    return Same(a.getOrigin(), b.getOrigin());
+}
+bool Same(const Pose& a, const Pose& b) {
+    return Same(a.position, b.position) && Same(a.rotation.x, b.rotation.x) &&
+           Same(a.rotation.y, b.rotation.y) && Same(a.rotation.z, b.rotation.z) &&
+           Same(a.rotation.w, b.rotation.w);
+}
+bool Same(const ConvexShape& a, const ConvexShape& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* box = std::get_if<BoxShape>(&a))
+        return Same(box->halfExtents, std::get<BoxShape>(b).halfExtents);
+    if (const auto* ball = std::get_if<SphereShape>(&a))
+        return Same(ball->radius, std::get<SphereShape>(b).radius);
+    const auto& capsule = std::get<CapsuleShape>(a);
+    const auto& other = std::get<CapsuleShape>(b);
+    return Same(capsule.radius, other.radius) && Same(capsule.height, other.height);
+}
+bool Same(const QueryOptions& a, const QueryOptions& b) {
+    return a.layers == b.layers && a.triggers == b.triggers &&
+           a.includeDynamic == b.includeDynamic && a.ignore == b.ignore;
+}
+
+struct RayQuery {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};
+    float maxDistance = 0.0f;
+    QueryOptions options;
+    bool operator==(const RayQuery& o) const {
+        return Same(origin, o.origin) && Same(direction, o.direction) &&
+               Same(maxDistance, o.maxDistance) && Same(options, o.options);
+    }
+};
+struct SweepQuery {
+    ConvexShape shape;
+    Pose start;
+    glm::vec3 direction{0.0f};
+    float maxDistance = 0.0f;
+    QueryOptions options;
+    bool operator==(const SweepQuery& o) const {
+        return Same(shape, o.shape) && Same(start, o.start) && Same(direction, o.direction) &&
+               Same(maxDistance, o.maxDistance) && Same(options, o.options);
+    }
+};
+struct ContactQuery {
+    ConvexShape shape;
+    Pose pose;
+    QueryOptions options;
+    bool operator==(const ContactQuery& o) const {
+        return Same(shape, o.shape) && Same(pose, o.pose) && Same(options, o.options);
+    }
+};
+
+// The answers of the last few queries of one kind. A character standing still asks the same
+// questions every step (is there ground under me, am I inside anything), and while no body has
+// changed in between, Bullet would give the same answers again.
+template <class Query, class Answer>
+class Answers {
+  public:
+    const Answer* Find(const Query& query, std::uint64_t revision) const {
+        for (const Entry& e : entries_)
+            if (e.used && e.revision == revision && e.query == query) return &e.answer;
+        return nullptr;
+    }
+    void Keep(const Query& query, std::uint64_t revision, const Answer& answer) {
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        e = {true, revision, query, answer};
+    }
+
+  private:
+    struct Entry {
+        bool used = false;
+        std::uint64_t revision = 0;
+        Query query;
+        Answer answer;
+    };
+    // Enough for the few different questions a step asks (walking, the ground, the view ray).
+    std::array<Entry, 4> entries_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -324,11 +447,20 @@ struct PhysicsWorld::Impl {
 
     Store store;
     std::vector<std::uint32_t> triggers;  // Slots, in creation order.
+    std::vector<std::uint32_t> movers;    // Kinematic and dynamic slots, in creation order.
     std::vector<TriggerEvent> pendingExits;
     std::vector<Occupant> occupants;
     FoundContacts found;
     std::uint64_t nextSerial = 1;
     int enabledDynamic = 0;
+    // Moves on with every change a query could see.
+    std::uint64_t revision = 0;
+    // The revision at which the triggers were last tested.
+    bool triggersTested = false;
+    std::uint64_t triggersRevision = 0;
+    Answers<RayQuery, std::optional<Hit>> rays;
+    Answers<SweepQuery, std::optional<Hit>> sweeps;
+    Answers<ContactQuery, std::vector<Contact>> contacts;
 
     ~Impl() {
         for (Body& body : store.slots)
@@ -360,8 +492,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-// ---------------------------------------------------------------------------------------------
-// 3. Bodies
+// --- Bodies --------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(const WorldSettings& settings)
     : settings_(settings), impl_(std::make_unique<Impl>()) {
@@ -447,7 +578,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.object->setUserIndex(static_cast<int>(slot));
 
     if (body.kind == BodyKind::Trigger) impl_->triggers.push_back(slot);
+    if (body.kind == BodyKind::Kinematic || body.kind == BodyKind::Dynamic)
+        impl_->movers.push_back(slot);
     if (body.enabled) impl_->Attach(body);
+    ++impl_->revision;
     return impl_->store.IdOf(slot);
 }
 
@@ -461,6 +595,10 @@ void PhysicsWorld::RemoveBody(BodyId id) {
         auto& triggers = impl_->triggers;
         triggers.erase(std::find(triggers.begin(), triggers.end(), id.index));
     }
+    if (body->kind == BodyKind::Kinematic || body->kind == BodyKind::Dynamic) {
+        auto& movers = impl_->movers;
+        movers.erase(std::find(movers.begin(), movers.end(), id.index));
+    }
     if (body->enabled) impl_->Detach(*body);
     body->object.reset();
     body->shape.reset();
@@ -469,6 +607,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     body->live = false;
     if (++body->generation == 0) body->generation = 1;
     impl_->store.freeSlots.push_back(id.index);
+    ++impl_->revision;
 }
 
 bool PhysicsWorld::Contains(BodyId id) const {
@@ -493,18 +632,32 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
         impl_->Attach(*body);
     else
         impl_->Detach(*body);
+    ++impl_->revision;
 }
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     Body* body = impl_->store.Find(id);
     if (!body) return WarnUnknown("SetPose", id);
     const btTransform transform = ToBullet(pose);
+    // A body posed where it already is (a player standing still) changes nothing a query sees,
+    // unless the broadphase rebuilds its leaf on the way, as the first pose after the body joins
+    // the world does: the answers kept are dropped only then, or when it moves.
+    bool unchanged =
+        body->kind != BodyKind::Dynamic && Same(transform, body->object->getWorldTransform());
     body->object->setWorldTransform(transform);
     if (body->kind == BodyKind::Dynamic) {
         body->object->setInterpolationWorldTransform(transform);
         body->object->activate(true);
     }
-    if (body->enabled) impl_->world.updateSingleAabb(body->object.get());
+    if (body->enabled) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(body->object->getBroadphaseHandle());
+        const btDbvtVolume before = proxy->leaf->volume;
+        unchanged = unchanged && proxy->stage != btDbvtBroadphase::STAGECOUNT;
+        impl_->world.updateSingleAabb(body->object.get());
+        unchanged = unchanged && Same(before.Mins(), proxy->leaf->volume.Mins()) &&
+                    Same(before.Maxs(), proxy->leaf->volume.Maxs());
+    }
+    if (!unchanged) ++impl_->revision;
 }
 
 void PhysicsWorld::SetShape(BodyId id, const Shape& shape) {
@@ -537,6 +690,7 @@ void PhysicsWorld::SetShape(BodyId id, const Shape& shape) {
     }
     body->shape = std::move(built.shape);
     body->mesh = std::move(built.mesh);
+    ++impl_->revision;
 }
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
@@ -548,6 +702,7 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
         return;
     }
     body->layer = layer;
+    ++impl_->revision;
 }
 
 void PhysicsWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
@@ -561,6 +716,7 @@ void PhysicsWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
     auto* rigid = btRigidBody::upcast(body->object.get());
     rigid->setLinearVelocity(ToBullet(velocity));
     rigid->activate(true);
+    ++impl_->revision;
 }
 
 bool PhysicsWorld::IsEnabled(BodyId id) const {
@@ -594,27 +750,35 @@ glm::vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
     return ToGlm(btRigidBody::upcast(body->object.get())->getLinearVelocity());
 }
 
-// ---------------------------------------------------------------------------------------------
-// 4. Step and triggers
+// --- Step and triggers ---------------------------------------------------------------------------
 
 void PhysicsWorld::Step() {
     Impl& impl = *impl_;
     // With no dynamic body the simulation has nothing to move; skipping it saves the pair
     // bookkeeping of every kinematic body near level geometry.
-    if (impl.enabledDynamic > 0)
+    if (impl.enabledDynamic > 0) {
         impl.world.stepSimulation(settings_.fixedStep, 0, settings_.fixedStep);
+        ++impl.revision;
+    }
 
     events_.clear();
     events_.swap(impl.pendingExits);
 
+    // While nothing has changed since the last step's tests, every volume holds what it held.
+    const bool unchanged = impl.triggersTested && impl.triggersRevision == impl.revision;
+    impl.triggersTested = true;
+    impl.triggersRevision = impl.revision;
     for (std::uint32_t slot : impl.triggers) {
         Body& trigger = impl.store.slots[slot];
         std::vector<Occupant>& now = impl.occupants;
         now.clear();
-        if (trigger.enabled) {
+        if (trigger.enabled && unchanged) {
+            now = trigger.inside;
+        } else if (trigger.enabled) {
             // Touching counts as inside, so a body resting on a volume's face is not flickering
             // in and out.
-            CollectContacts(impl.world, impl.store, *trigger.object, nullptr, 0.0f, impl.found);
+            CollectTriggerContacts(impl.world, impl.store, impl.movers, *trigger.object,
+                                   impl.found);
             for (const auto& [other, contact] : impl.found)
                 now.push_back({impl.store.slots[other].serial, contact.body, contact.userId});
         }
@@ -647,28 +811,33 @@ void PhysicsWorld::Step() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// 5. Queries
+// --- Queries -------------------------------------------------------------------------------------
 
 std::optional<Hit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                          const QueryOptions& options) const {
     const float length = glm::length(direction);
     if (!(length > kMinDirectionLength) || !Positive(maxDistance)) return std::nullopt;
+    const RayQuery query{origin, direction, maxDistance, options};
+    if (const auto* known = impl_->rays.Find(query, impl_->revision)) return *known;
     const glm::vec3 unit = direction / length;
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * maxDistance);
     RayCallback callback(impl_->store, options, from, to);
     impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit()) return std::nullopt;
 
-    const auto slot = static_cast<std::uint32_t>(callback.m_collisionObject->getUserIndex());
-    const Body& body = impl_->store.slots[slot];
-    return Hit{impl_->store.IdOf(slot),
-               body.userId,
-               body.layer,
-               ToGlm(callback.m_hitPointWorld),
-               glm::normalize(ToGlm(callback.m_hitNormalWorld)),
-               callback.m_closestHitFraction * maxDistance};
+    std::optional<Hit> hit;
+    if (callback.hasHit()) {
+        const auto slot = static_cast<std::uint32_t>(callback.m_collisionObject->getUserIndex());
+        const Body& body = impl_->store.slots[slot];
+        hit = Hit{impl_->store.IdOf(slot),
+                  body.userId,
+                  body.layer,
+                  ToGlm(callback.m_hitPointWorld),
+                  glm::normalize(ToGlm(callback.m_hitNormalWorld)),
+                  callback.m_closestHitFraction * maxDistance};
+    }
+    impl_->rays.Keep(query, impl_->revision, hit);
+    return hit;
 }
 
 std::optional<Hit> PhysicsWorld::Sweep(const ConvexShape& shape, const Pose& start,
@@ -680,6 +849,8 @@ std::optional<Hit> PhysicsWorld::Sweep(const ConvexShape& shape, const Pose& sta
     }
     const float length = glm::length(direction);
     if (!(length > kMinDirectionLength) || !Positive(maxDistance)) return std::nullopt;
+    const SweepQuery query{shape, start, direction, maxDistance, options};
+    if (const auto* known = impl_->sweeps.Find(query, impl_->revision)) return *known;
     const glm::vec3 unit = direction / length;
     const btTransform from = ToBullet(start);
     btTransform to = from;
@@ -699,6 +870,7 @@ std::optional<Hit> PhysicsWorld::Sweep(const ConvexShape& shape, const Pose& sta
                   glm::normalize(ToGlm(callback.m_hitNormalWorld)),
                   callback.m_closestHitFraction * maxDistance};
     });
+    impl_->sweeps.Keep(query, impl_->revision, hit);
     return hit;
 }
 
@@ -707,6 +879,11 @@ void PhysicsWorld::FindContacts(const ConvexShape& shape, const Pose& pose,
     out.clear();
     if (const char* problem = ShapeProblem(shape)) {
         LogError("physics: cannot find contacts: {}", problem);
+        return;
+    }
+    const ContactQuery query{shape, pose, options};
+    if (const auto* known = impl_->contacts.Find(query, impl_->revision)) {
+        out = *known;
         return;
     }
     WithConvex(shape, [&](btConvexShape& convex) {
@@ -718,6 +895,7 @@ void PhysicsWorld::FindContacts(const ConvexShape& shape, const Pose& pose,
                         std::numeric_limits<float>::min(), impl_->found);
     });
     for (const auto& entry : impl_->found) out.push_back(entry.second);
+    impl_->contacts.Keep(query, impl_->revision, out);
 }
 
 }  // namespace engine::physics

@@ -13,6 +13,10 @@
 // and, within it, the bodies in the order they were created.
 //
 // A body that is disabled takes no part in anything: contacts, casts, sweeps, overlaps.
+//
+// Queries are remembered: one asked again with the same arguments, bit for bit, while nothing it
+// could see has changed (a body posed where it already is changes nothing) gets the same answer
+// without a new search.
 
 #include "engine/physics/backend/PhysicsTypes.h"
 

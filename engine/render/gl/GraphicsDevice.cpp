@@ -148,13 +148,25 @@ glm::ivec2 GraphicsDevice::DrawableSize() const {
 }
 
 bool GraphicsDevice::SetVsync(bool on) {
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
-        LogDebug("graphics: the driver refused to turn vsync {} ({})", on ? "on" : "off",
+    return SetSwapInterval(on ? 1 : 0);
+}
+
+bool GraphicsDevice::SetSwapInterval(int interval) {
+    if (SDL_GL_SetSwapInterval(interval) != 0) {
+        LogDebug("graphics: the driver refused a swap interval of {} ({})", interval,
                  SDL_GetError());
         return false;
     }
-    vsync_ = on;
+    vsync_ = interval > 0;
     return true;
+}
+
+int GraphicsDevice::DisplayRefreshRate() const {
+    if (offscreen_ || !window_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 bool GraphicsDevice::SetFullscreen(bool on) {

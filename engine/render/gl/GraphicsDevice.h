@@ -50,9 +50,14 @@ class GraphicsDevice {
     // displays and changes when the player resizes the window.
     glm::ivec2 DrawableSize() const;
 
-    // Both return whether the change took; a driver may refuse either.
+    // Each returns whether the change took; a driver may refuse any of them.
     bool SetVsync(bool on);
+    // Waits for `interval` refreshes of the display at each Present (0: none, no vsync).
+    bool SetSwapInterval(int interval);
     bool SetFullscreen(bool on);
+    // How often the display the window is on refreshes, in hertz; 0 when it does not say (and
+    // always off-screen).
+    int DisplayRefreshRate() const;
     bool vsync() const { return vsync_; }
     bool fullscreen() const;
 

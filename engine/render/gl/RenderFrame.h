@@ -7,7 +7,7 @@
 // colours and light in linear space (the renderer tone-maps), except the overlay's, which are
 // display colours as a UI designer picks them.
 //
-// Index: handles and enums, cameras, draw items, lights and environment, particles, screen
+// Sections: handles and enums, cameras, draw items, lights and environment, particles, screen
 // effects, overlay, the frame.
 
 #include "engine/render/gl/ResourceHandle.h"
@@ -24,7 +24,7 @@
 
 namespace engine::gl {
 
-// ---- Cameras ------------------------------------------------------------------------------
+// --- Cameras -------------------------------------------------------------------------------------
 
 enum class ClearMode {
     ColorAndDepth,
@@ -55,7 +55,7 @@ struct Camera {
     std::uint32_t cullingMask = ~0u;  // Bit n set: draws items and particles on layer n
 };
 
-// ---- Draw items ---------------------------------------------------------------------------
+// --- Draw items ----------------------------------------------------------------------------------
 
 struct DrawItem {
     MeshHandle mesh;
@@ -64,7 +64,7 @@ struct DrawItem {
     int layer = 0;  // 0 to 31
 };
 
-// ---- Lights and environment ---------------------------------------------------------------
+// --- Lights and environment ----------------------------------------------------------------------
 
 enum class LightType { Point, Spot };
 
@@ -101,7 +101,7 @@ struct Environment {
     float exposure = 1.0f;
 };
 
-// ---- Particles ----------------------------------------------------------------------------
+// --- Particles -----------------------------------------------------------------------------------
 
 enum class ParticleShape {
     Streak,  // Rain: a thin line from the position back along the velocity
@@ -128,7 +128,7 @@ struct ParticleBatch {
     std::vector<Particle> particles;
 };
 
-// ---- Screen effects -----------------------------------------------------------------------
+// --- Screen effects ------------------------------------------------------------------------------
 
 struct BlurEffect {
     bool enabled = false;
@@ -148,7 +148,7 @@ struct ScreenEffects {
     FilmEffect film;
 };
 
-// ---- Overlay ------------------------------------------------------------------------------
+// --- Overlay -------------------------------------------------------------------------------------
 
 enum class OverlayFill {
     Color,  // A plain coloured quad
@@ -185,7 +185,7 @@ struct Overlay {
     AlphaAtlasView atlas;
 };
 
-// ---- The frame ----------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 struct RenderFrame {
     std::vector<Camera> cameras;

@@ -1,4 +1,4 @@
-// Index: GPU meshes and lit programs, construction and resources, the frame (order of passes),
+// Sections: GPU meshes and lit programs, construction and resources, the frame (order of passes),
 // one camera (clear, scene block, culling, lit draws).
 
 #include "engine/render/gl/Renderer.h"
@@ -36,7 +36,7 @@
 namespace engine::gl {
 namespace {
 
-// ---- GPU meshes and lit programs ----------------------------------------------------------
+// --- GPU meshes and lit programs -----------------------------------------------------------------
 
 struct GpuMesh {
     GlVertexArray vertexArray;
@@ -109,7 +109,7 @@ struct Renderer::Impl {
     PackedLights packed;
 };
 
-// ---- Construction and resources -----------------------------------------------------------
+// --- Construction and resources ------------------------------------------------------------------
 
 Renderer::Impl::Impl(GraphicsDevice& d)
     : device(d), particles(d.api()), overlay(d.api()), effects(d.api()) {
@@ -220,7 +220,7 @@ const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
 
-// ---- The frame ----------------------------------------------------------------------------
+// --- The frame -----------------------------------------------------------------------------------
 
 void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::ivec2 size) {
     const int rejectedBefore = stats.rejectedItems;
@@ -288,7 +288,7 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// ---- One camera ---------------------------------------------------------------------------
+// --- One camera ----------------------------------------------------------------------------------
 
 void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size) {
     const int x0 = std::clamp(static_cast<int>(std::lround(camera.viewport.x * size.x)), 0, size.x);

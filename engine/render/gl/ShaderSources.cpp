@@ -1,11 +1,11 @@
-// Index: common (hashes, noise, tone curve, fog, lamps), lit surfaces (vertex, patterns,
+// Sections: common (hashes, noise, tone curve, fog, lamps), lit surfaces (vertex, patterns,
 // fragment), particles, overlay, full-screen passes (blur, composite, film).
 
 #include "engine/render/gl/ShaderSources.h"
 
 namespace engine::gl::shaders {
 
-// ---- Common -------------------------------------------------------------------------------
+// --- Common --------------------------------------------------------------------------------------
 // Lamps are packed three vec4 to a light by the renderer, spot lights first:
 //   [0] position, 1 / range^2
 //   [1] colour * intensity * fade weight, spot offset
@@ -84,7 +84,7 @@ float SpotFactor(int i, vec3 l) {
 
 )";
 
-// ---- Lit surfaces -------------------------------------------------------------------------
+// --- Lit surfaces --------------------------------------------------------------------------------
 
 const std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -340,7 +340,7 @@ void main() {
 }
 )";
 
-// ---- Particles ----------------------------------------------------------------------------
+// --- Particles -----------------------------------------------------------------------------------
 
 // Particles are drawn instanced, a chunk of them to an instance, each particle's corners
 // numbered within the chunk by gl_VertexID; the particles themselves are read from a float
@@ -434,7 +434,7 @@ void main() {
 }
 )";
 
-// ---- Overlay ------------------------------------------------------------------------------
+// --- Overlay -------------------------------------------------------------------------------------
 
 const std::string_view kOverlayVertex = R"(
 layout(location = 0) in vec2 a_position;  // Pixels, y down
@@ -474,7 +474,7 @@ void main() {
 }
 )";
 
-// ---- Full-screen passes -------------------------------------------------------------------
+// --- Full-screen passes --------------------------------------------------------------------------
 
 const std::string_view kFullScreenVertex = R"(
 out vec2 v_uv;

@@ -56,6 +56,20 @@ TEST_F(AnimationEventTest, AnEventAtTheEndFiresOnceWhetherTheClipStopsOrHolds) {
     }
 }
 
+TEST_F(AnimationEventTest, PlayedBackwardEventsFireAsThePlayheadPassesThemGoingBack) {
+    PlayWith({{0.25f, "Knock"}, {0.75f, "SetLevel", 0.75}, {1.0f, "Say", std::string("end")}});
+    Steps(FramesFor(0.5));
+    sounds_->calls.clear();
+    player_->PlayBackward("Open");
+    Steps(FramesFor(0.5));
+    EXPECT_EQ(sounds_->calls, Calls{"Knock"}) << "only what lies between 0.5 and the start";
+
+    sounds_->calls.clear();
+    player_->PlayBackward("Open");
+    Steps(FramesFor(1.0) + 1);
+    EXPECT_EQ(sounds_->calls, (Calls{"Say end", "SetLevel 0.75", "Knock"}));
+}
+
 TEST_F(AnimationEventTest, EachArgumentReachesTheOperationThatTakesIt) {
     LogLines log;
     PlayWith({{0.0f, "PlaySound", "door_creak"},

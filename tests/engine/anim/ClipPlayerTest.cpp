@@ -71,6 +71,34 @@ TEST_F(ClipPlayerTest, CrossFadeBackFromHalfWayStartsFromTheCurrentPose) {
     EXPECT_NEAR(Yaw(*leaf_), 0.0f, 1e-3f);
 }
 
+TEST_F(ClipPlayerTest, BackwardRunsFromTheEndOrTurnsAroundWhereTheClipHasGot) {
+    // From rest a clip played backward starts at its end and stops at its start.
+    player_->PlayBackward("Open");
+    Steps(1);
+    EXPECT_NEAR(Yaw(*leaf_), 88.5f, 1e-3f);
+    Steps(29);
+    EXPECT_NEAR(Yaw(*leaf_), 45.0f, 1e-3f);
+    EXPECT_TRUE(player_->IsPlaying("Open"));
+    Steps(30);
+    EXPECT_FALSE(player_->IsPlaying());
+    EXPECT_NEAR(Yaw(*leaf_), 0.0f, 1e-3f);
+
+    // Turned around half-way, it goes back from where it is, and forward again the same way.
+    player_->Play("Open");
+    Steps(30);
+    ASSERT_NEAR(Yaw(*leaf_), 45.0f, 1e-3f);
+    player_->PlayBackward("Open");
+    Steps(1);
+    EXPECT_NEAR(Yaw(*leaf_), 43.5f, 1e-3f);
+    Steps(9);
+    player_->Play("Open");
+    Steps(1);
+    EXPECT_NEAR(Yaw(*leaf_), 31.5f, 1e-3f);
+    Steps(39);
+    EXPECT_FALSE(player_->IsPlaying());
+    EXPECT_NEAR(Yaw(*leaf_), 90.0f, 1e-3f);
+}
+
 TEST_F(ClipPlayerTest, PausedGameFreezesTheLeafMidFade) {
     player_->CrossFade("Open", 0.3f);
     Steps(6);

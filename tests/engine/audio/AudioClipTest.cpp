@@ -69,9 +69,9 @@ TEST_F(Clips, SceneSourcesFindClipsByNameInTheSoundsFolderOrInTheScene) {
     auto source = [&](const char* path) {
         return audio.world().FindPath(path)->GetComponent<AudioSource>();
     };
-    EXPECT_TRUE(source("/Window")->isPlaying()) << "plays on awake";
+    EXPECT_TRUE(source("/Window")->IsPlaying()) << "plays on awake";
     EXPECT_EQ(source("/Window")->volume, 0.5f);
-    EXPECT_FALSE(source("/Menu")->isPlaying());
+    EXPECT_FALSE(source("/Menu")->IsPlaying());
     EXPECT_NEAR(source("/Menu")->clip->Length(), 0.1, 1e-3) << "an .ogg when there is no .wav";
     EXPECT_DOUBLE_EQ(source("/Pause")->clip->Length(), 1.5);
     EXPECT_TRUE(source("/Pause")->clip->silent());

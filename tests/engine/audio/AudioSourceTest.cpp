@@ -25,12 +25,12 @@ class Sources : public ::testing::Test {
 TEST_F(Sources, NonLoopingClipStopsPlayingAfterItsLength) {
     AudioSource& s = audio.Source(Seconds(1.0));
     s.Play();
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     audio.Frames(59);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     EXPECT_NEAR(s.time(), 59 * kFrame, 1e-9);
     audio.Frames(1);
-    EXPECT_FALSE(s.isPlaying()) << "sixty frames of 1/60 s play out a one-second clip";
+    EXPECT_FALSE(s.IsPlaying()) << "sixty frames of 1/60 s play out a one-second clip";
     EXPECT_EQ(s.time(), 0.0);
 }
 
@@ -39,16 +39,16 @@ TEST_F(Sources, PauseHoldsThePositionAndPlayResumesFromIt) {
     s.Play();
     audio.Frames(30);
     s.Pause();
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
     audio.Frames(90);
     EXPECT_NEAR(s.time(), 0.5, 1e-9) << "held while paused";
     s.Play();
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     EXPECT_NEAR(s.time(), 0.5, 1e-9) << "resumed, not restarted";
     audio.Frames(30);
     EXPECT_NEAR(s.time(), 1.0, 1e-9);
     audio.Frames(60);
-    EXPECT_FALSE(s.isPlaying()) << "ends after the time it had left";
+    EXPECT_FALSE(s.IsPlaying()) << "ends after the time it had left";
 }
 
 TEST_F(Sources, PlayOnAPlayingSourceRestartsAndStopRewinds) {
@@ -57,14 +57,14 @@ TEST_F(Sources, PlayOnAPlayingSourceRestartsAndStopRewinds) {
     audio.Frames(30);
     s.Play();
     EXPECT_EQ(s.time(), 0.0);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     audio.Frames(30);
     s.Stop();
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
     EXPECT_EQ(s.time(), 0.0);
     s.Pause();
     s.Play();
-    EXPECT_TRUE(s.isPlaying()) << "pausing a stopped source leaves it stopped; Play starts it";
+    EXPECT_TRUE(s.IsPlaying()) << "pausing a stopped source leaves it stopped; Play starts it";
     EXPECT_EQ(s.time(), 0.0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(Sources, LoopingSourceKeepsPlayingAndWrapsItsPosition) {
     s.loop = true;
     s.Play();
     audio.Frames(135);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     EXPECT_NEAR(s.time(), 0.25, 1e-9) << "2.25 s into a 0.5 s loop";
 }
 
@@ -84,7 +84,7 @@ TEST_F(Sources, PitchSetsTheSpeedOfPlay) {
     audio.Frames(15);
     EXPECT_NEAR(s.time(), 0.5, 1e-9);
     audio.Frames(15);
-    EXPECT_FALSE(s.isPlaying()) << "twice as fast ends in half the time";
+    EXPECT_FALSE(s.IsPlaying()) << "twice as fast ends in half the time";
 }
 
 // Starts a clip and waits on scaled game time, as a game step does.
@@ -107,10 +107,10 @@ TEST_F(Sources, SoundRunsOnRealTimeWhileScaledWaitsStandStill) {
     audio.world().SetTimeScale(0);
     stepper->StartSequence(stepper->PlayThenWait(0.5));
     audio.Frames(30);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     EXPECT_NEAR(s.time(), 0.5, 1e-9) << "the sound plays on while the game is paused";
     audio.Frames(30);
-    EXPECT_FALSE(s.isPlaying()) << "and ends on time";
+    EXPECT_FALSE(s.IsPlaying()) << "and ends on time";
     EXPECT_FALSE(stepper->waited) << "while the scaled wait has not moved";
     audio.world().SetTimeScale(1);
     audio.Frames(30);
@@ -123,12 +123,12 @@ TEST_F(Sources, SetClipStopsAPlayingSource) {
     audio.Frames(10);
     auto other = Seconds(3.0);
     s.SetClip(other);
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
     EXPECT_EQ(s.clip.get(), other.get());
     EXPECT_STREQ(s.clip.label(), "clip") << "the field keeps its name for missing-reference lines";
     s.Play();
     audio.Frames(120);
-    EXPECT_TRUE(s.isPlaying()) << "plays the new clip, three seconds long";
+    EXPECT_TRUE(s.IsPlaying()) << "plays the new clip, three seconds long";
 }
 
 TEST_F(Sources, FadeVolumeReachesItsTargetOverItsTime) {
@@ -205,31 +205,31 @@ TEST_F(Sources, SwitchingTheObjectOrTheSourceOffStopsIt) {
     s.Play();
     audio.Frames(10);
     s.gameObject().SetActive(false);
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
     EXPECT_EQ(s.time(), 0.0);
     QuietLog quiet;
     s.Play();
-    EXPECT_FALSE(s.isPlaying()) << "a switched-off source does not play";
+    EXPECT_FALSE(s.IsPlaying()) << "a switched-off source does not play";
     s.gameObject().SetActive(true);
     s.Play();
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     s.SetEnabled(false);
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
 }
 
 TEST_F(Sources, PlayOnAwakePlaysOnlyOnTheFirstEnable) {
     GameObject& o = audio.world().CreateObject("Rain");
     auto* s = o.AddComponent<AudioSource>();
-    EXPECT_FALSE(s->isPlaying()) << "no clip yet when it was enabled";
+    EXPECT_FALSE(s->IsPlaying()) << "no clip yet when it was enabled";
     GameObject& p = audio.world().CreateObject("Drip");
     p.SetActive(false);
     auto* t = p.AddComponent<AudioSource>();
     t->clip = Seconds(5.0);
     p.SetActive(true);
-    EXPECT_TRUE(t->isPlaying());
+    EXPECT_TRUE(t->IsPlaying());
     p.SetActive(false);
     p.SetActive(true);
-    EXPECT_FALSE(t->isPlaying());
+    EXPECT_FALSE(t->IsPlaying());
 }
 
 TEST_F(Sources, DestroyedSourcesFreeTheirVoices) {
@@ -250,7 +250,7 @@ TEST_F(Sources, EverySourceOfTheSceneIsFoundToPauseAndResume) {
     audio.Frames(6);
     std::vector<AudioSource*> paused;
     for (AudioSource* s : audio.world().FindAll<AudioSource>())
-        if (s->isPlaying()) {
+        if (s->IsPlaying()) {
             s->Pause();
             paused.push_back(s);
         }

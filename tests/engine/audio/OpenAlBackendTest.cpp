@@ -38,7 +38,7 @@ struct Lines {
     ~Lines() { Logger::Get().RemoveSink(sink); }
 };
 
-// --- The device -------------------------------------------------------------------------------
+// --- The device ----------------------------------------------------------------------------------
 
 TEST(OpenAlDevice, PlaysPausesResumesAndStopsOnTheNullOutput) {
     ASSERT_TRUE(kNullOutput);
@@ -48,17 +48,17 @@ TEST(OpenAlDevice, PlaysPausesResumesAndStopsOnTheNullOutput) {
     AudioSource& s = audio.Source(Level(30.0));
     s.Play();
     audio.Frames(3);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     s.Pause();
     const double held = s.time();
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
     audio.Frames(5);
     EXPECT_EQ(s.time(), held) << "the device's mixing goes on; the paused position does not";
     s.Play();
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     EXPECT_GE(s.time(), held);
     s.Stop();
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.IsPlaying());
     EXPECT_EQ(s.time(), 0.0);
 }
 
@@ -126,7 +126,7 @@ class Loopback : public ::testing::Test {
     GameObject* ears = nullptr;
 };
 
-// --- Play positions ---------------------------------------------------------------------------
+// --- Play positions ------------------------------------------------------------------------------
 
 TEST_F(Loopback, ThePlayPositionIsWhatTheDeviceHasMixed) {
     AudioSource& s = audio->Source(Level(0.5));
@@ -139,9 +139,9 @@ TEST_F(Loopback, ThePlayPositionIsWhatTheDeviceHasMixed) {
     s.Play();
     Frames(6);
     EXPECT_DOUBLE_EQ(s.time(), 21.0 * kFrameSamples / kRate) << "resumed where it was paused";
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.IsPlaying());
     Frames(9);
-    EXPECT_FALSE(s.isPlaying()) << "half a second has been mixed";
+    EXPECT_FALSE(s.IsPlaying()) << "half a second has been mixed";
     EXPECT_EQ(s.time(), 0.0);
 }
 
@@ -155,17 +155,17 @@ TEST_F(Loopback, SourcesBeyondWhatTheDeviceHasAreNotHeardAndSaySo) {
     }
     Frames(1);
     const auto playing = std::count_if(sources.begin(), sources.end(),
-                                       [](AudioSource* s) { return s->isPlaying(); });
+                                       [](AudioSource* s) { return s->IsPlaying(); });
     EXPECT_LT(playing, 300);
     EXPECT_GT(playing, 100);
     EXPECT_EQ(lines.warnings.size(), 1u) << "one line, not one for each source left out";
     for (AudioSource* s : sources) s->Stop();
     Frames(2);
     sources.back()->Play();
-    EXPECT_TRUE(sources.back()->isPlaying()) << "stopped sources went back to the pool";
+    EXPECT_TRUE(sources.back()->IsPlaying()) << "stopped sources went back to the pool";
 }
 
-// --- Placement --------------------------------------------------------------------------------
+// --- Placement -----------------------------------------------------------------------------------
 
 enum class Side { Left, Centre, Right, Unclear };
 
@@ -256,7 +256,7 @@ TEST_F(Loopback, FlatSoundsFollowTheListenerAtFullLevel) {
     EXPECT_NEAR(near.left, near.right, 1e-4);
 }
 
-// --- Levels -----------------------------------------------------------------------------------
+// --- Levels --------------------------------------------------------------------------------------
 
 TEST_F(Loopback, LevelFallsWithDistanceBetweenTheMinimumAndTheMaximum) {
     AudioSource& s = Placed({0, 0, 5});
@@ -309,7 +309,7 @@ TEST_F(Loopback, AVolumeFadeIsHeardFrameByFrame) {
     EXPECT_EQ(levelAt(35), 0.0);
 }
 
-// --- Pause and resume without a step ----------------------------------------------------------
+// --- Pause and resume without a step -------------------------------------------------------------
 
 double LargestStep(const std::vector<float>& out) {
     double step = 0;

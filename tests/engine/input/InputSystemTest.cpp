@@ -84,6 +84,22 @@ TEST_F(InputSystemTest, KeysTakeEffectWhenTheNextFrameStartsAndAQuickTapIsNotLos
     EXPECT_FALSE(input_.WasKeyPressed(Key::F4));
 }
 
+TEST_F(InputSystemTest, AClickBetweenTwoFramesAndTheWheelCountInTheNextFrameOnly) {
+    input_.Feed(MouseButtonEvent{MouseButton::Left, true});
+    input_.Feed(MouseButtonEvent{MouseButton::Left, false});
+    input_.Feed(MouseWheelEvent{1.0f});
+    input_.Feed(MouseWheelEvent{0.5f});
+    Frame();
+    EXPECT_TRUE(input_.WasMouseButtonPressed(MouseButton::Left));
+    EXPECT_TRUE(input_.WasMouseButtonReleased(MouseButton::Left));
+    EXPECT_FALSE(input_.IsMouseButtonHeld(MouseButton::Left));
+    EXPECT_FLOAT_EQ(input_.mouseWheel(), 1.5f);
+    Frame();
+    EXPECT_FALSE(input_.WasMouseButtonPressed(MouseButton::Left));
+    EXPECT_FALSE(input_.WasMouseButtonReleased(MouseButton::Left));
+    EXPECT_FLOAT_EQ(input_.mouseWheel(), 0.0f);
+}
+
 TEST_F(InputSystemTest, MoveComesFromKeysTheLeftStickAndTheTouchStickAndIsNeverLongerThanOne) {
     Key(Key::W, true);
     Key(Key::D, true);

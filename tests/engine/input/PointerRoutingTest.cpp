@@ -109,6 +109,7 @@ TEST_F(PointerRoutingTest, AMousePressOnAControlAndItsDragNeverReachGameplay) {
     input_.Feed(MouseButtonEvent{MouseButton::Left, false});
     Frame();
     EXPECT_FALSE(ui_.IsHeld(*button_));
+    EXPECT_FALSE(input_.WasMouseButtonReleased(MouseButton::Left)) << "the release is the UI's too";
 
     input_.Feed(MouseMotionEvent{{600, 400}, {0, 0}});
     input_.Feed(MouseButtonEvent{MouseButton::Left, true});
@@ -116,6 +117,9 @@ TEST_F(PointerRoutingTest, AMousePressOnAControlAndItsDragNeverReachGameplay) {
     Frame();
     EXPECT_TRUE(input_.WasMouseButtonPressed(MouseButton::Left));
     EXPECT_NEAR(input_.look().x, 1.0f, 1e-4f);
+    input_.Feed(MouseButtonEvent{MouseButton::Left, false});
+    Frame();
+    EXPECT_TRUE(input_.WasMouseButtonReleased(MouseButton::Left));
 }
 
 TEST_F(PointerRoutingTest, ArrowsAndConfirmBelongToTheInterfaceOnlyWhileAControlIsSelected) {

@@ -55,6 +55,14 @@ TEST(SdlInputTest, MouseAndTouchArriveOnceEachAndControllersPointUp) {
     motion.motion.which = SDL_TOUCH_MOUSEID;
     EXPECT_FALSE(FromSdlEvent(motion)) << "the touch itself arrives as a finger event";
 
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 2.0f;
+    EXPECT_FLOAT_EQ(std::get<MouseWheelEvent>(*FromSdlEvent(wheel)).notches, 2.0f);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_FLOAT_EQ(std::get<MouseWheelEvent>(*FromSdlEvent(wheel)).notches, -2.0f)
+        << "natural scrolling reports the other way round";
+
     SDL_Event finger{};
     finger.type = SDL_FINGERMOTION;
     finger.tfinger.fingerId = 3;

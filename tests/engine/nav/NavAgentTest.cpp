@@ -9,7 +9,13 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
+#include <DetourNavMesh.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace engine::nav {
@@ -17,6 +23,7 @@ namespace {
 
 using test::TwoRoomsLevel;
 using test::TwoRoomsNavMesh;
+using test::TwoRoomsTiledNavMesh;
 
 constexpr float kStep = 0.02f;
 
@@ -34,11 +41,19 @@ float RunUntilArrived(NavAgent& agent, float limit) {
     return t;
 }
 
-TEST(NavAgent, ReachesItsDestinationWithinTheStoppingDistanceAndComesToRest) {
+// Every walk is tried over one tile and over tiles, whose seams it crosses on the way.
+class NavAgentWalks : public ::testing::TestWithParam<test::TwoRoomsBake> {
+  protected:
+    const NavMesh& Mesh() const { return GetParam().mesh(); }
+};
+INSTANTIATE_TEST_SUITE_P(TwoRooms, NavAgentWalks, ::testing::ValuesIn(test::TwoRoomsBakes()),
+                         test::BakeName);
+
+TEST_P(NavAgentWalks, ReachesItsDestinationWithinTheStoppingDistanceAndComesToRest) {
     const glm::vec3 destination{6, 0, 2};
     for (const float stop : {0.0f, 1.5f}) {
         SCOPED_TRACE(stop);
-        NavAgent agent(TwoRoomsNavMesh(), {.stoppingDistance = stop}, {-8, 0, -2});
+        NavAgent agent(Mesh(), {.stoppingDistance = stop}, {-8, 0, -2});
         ASSERT_TRUE(agent.SetDestination(destination));
         EXPECT_EQ(agent.pathStatus(), PathStatus::Complete);
         EXPECT_LT(RunUntilArrived(agent, 20), 20);
@@ -51,8 +66,8 @@ TEST(NavAgent, ReachesItsDestinationWithinTheStoppingDistanceAndComesToRest) {
     }
 }
 
-TEST(NavAgent, TurnsAlongThePathAtItsAngularSpeedAndStaysOnTheMesh) {
-    const NavMesh& mesh = TwoRoomsNavMesh();
+TEST_P(NavAgentWalks, TurnsAlongThePathAtItsAngularSpeedAndStaysOnTheMesh) {
+    const NavMesh& mesh = Mesh();
     const AgentSettings settings{.angularSpeedDegrees = 180};
     NavAgent agent(mesh, settings, {-9, 0, -2.5f});
     ASSERT_EQ(agent.yaw(), 0.0f);
@@ -81,6 +96,38 @@ TEST(NavAgent, TurnsAlongThePathAtItsAngularSpeedAndStaysOnTheMesh) {
     EXPECT_TRUE(agent.reachedDestination());
 }
 
+TEST(NavAgent, WalksAcrossTileSeamsAsItWouldOverOneTile) {
+    // The time to walk from room A's far corner to room B's far wall, and the tiles walked in.
+    const auto walk = [](const NavMesh& mesh, std::set<std::pair<int, int>>& tiles) {
+        NavAgent agent(mesh, {}, {-9, 0, -2.5f});
+        EXPECT_TRUE(agent.SetDestination({9, 0, 0}));
+        float t = 0;
+        while (t < 20 && !agent.reachedDestination()) {
+            const glm::vec3 before = agent.position();
+            agent.Update(kStep);
+            t += kStep;
+            int x = 0;
+            int z = 0;
+            mesh.detourMesh().calcTileLoc(glm::value_ptr(agent.position()), &x, &z);
+            tiles.insert({x, z});
+            // Under way it never stalls, at a seam or anywhere else.
+            if (t > 1 && agent.remainingDistance() > 1) {
+                EXPECT_GT(Across(before, agent.position()), 0.5f * agent.settings().speed * kStep)
+                    << "at " << t << " s";
+            }
+        }
+        return t;
+    };
+    std::set<std::pair<int, int>> oneTile;
+    std::set<std::pair<int, int>> tiles;
+    const float overOne = walk(TwoRoomsNavMesh(), oneTile);
+    const float overTiles = walk(TwoRoomsTiledNavMesh(), tiles);
+    EXPECT_EQ(oneTile.size(), 1u);
+    EXPECT_GE(tiles.size(), 6u);
+    EXPECT_LT(overOne, 20);
+    EXPECT_NEAR(overTiles, overOne, 0.03f * overOne);
+}
+
 // A point walking the mesh's path between two places at a steady pace.
 class Runner {
   public:
@@ -102,8 +149,8 @@ class Runner {
     std::vector<glm::vec3> corners_;
 };
 
-TEST(NavAgent, ChaserWhoseDestinationIsResetEveryStepCatchesAMovingTarget) {
-    const NavMesh& mesh = TwoRoomsNavMesh();
+TEST_P(NavAgentWalks, ChaserWhoseDestinationIsResetEveryStepCatchesAMovingTarget) {
+    const NavMesh& mesh = Mesh();
     const Runner target(mesh, {-6, 0, -0.5f}, {8, 0, -0.5f}, 2.0f);
     NavAgent chaser(mesh, {.speed = 3.5f, .stoppingDistance = 0.5f}, {-9, 0, -2.5f});
 
@@ -123,10 +170,10 @@ TEST(NavAgent, ChaserWhoseDestinationIsResetEveryStepCatchesAMovingTarget) {
     EXPECT_LT(caughtAt, 5.0f);
 }
 
-TEST(NavAgent, StoppedOrDisabledAgentStaysPutAndGoesOnAfterwards) {
+TEST_P(NavAgentWalks, StoppedOrDisabledAgentStaysPutAndGoesOnAfterwards) {
     for (const bool disable : {false, true}) {
         SCOPED_TRACE(disable ? "disabled" : "stopped");
-        NavAgent agent(TwoRoomsNavMesh(), {}, {-8, 0, -2});
+        NavAgent agent(Mesh(), {}, {-8, 0, -2});
         const glm::vec3 destination{6, 0, 2};
         ASSERT_TRUE(agent.SetDestination(destination));
         for (int k = 0; k < 50; ++k) agent.Update(kStep);
@@ -139,7 +186,7 @@ TEST(NavAgent, StoppedOrDisabledAgentStaysPutAndGoesOnAfterwards) {
         for (int k = 0; k < 100; ++k) agent.Update(kStep);
         EXPECT_EQ(agent.position(), held);
         EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));
-        EXPECT_TRUE(agent.hasDestination());
+        EXPECT_TRUE(agent.HasDestination());
         EXPECT_EQ(agent.destination(), destination);
 
         if (disable)
@@ -150,9 +197,9 @@ TEST(NavAgent, StoppedOrDisabledAgentStaysPutAndGoesOnAfterwards) {
     }
 }
 
-TEST(NavAgent, UnreachableOrOffMeshDestinations) {
+TEST_P(NavAgentWalks, UnreachableOrOffMeshDestinations) {
     QuietLog quiet;
-    NavAgent agent(TwoRoomsNavMesh(), {}, {-8, 0, -2});
+    NavAgent agent(Mesh(), {}, {-8, 0, -2});
     const glm::vec3 platformTop{8.5f, 1.0f, 2};
     ASSERT_TRUE(agent.SetDestination(platformTop));
     EXPECT_EQ(agent.pathStatus(), PathStatus::Partial);
@@ -165,16 +212,16 @@ TEST(NavAgent, UnreachableOrOffMeshDestinations) {
     EXPECT_FALSE(agent.SetDestination({40, 0, 40}));
     EXPECT_EQ(agent.destination(), platformTop);
 
-    NavAgent lost(TwoRoomsNavMesh(), {}, {40, 0, 40});
+    NavAgent lost(Mesh(), {}, {40, 0, 40});
     EXPECT_FALSE(lost.onMesh());
     EXPECT_FALSE(lost.SetDestination({-8, 0, -2}));
     ASSERT_TRUE(lost.Warp({-7, 0, 0}));
     EXPECT_TRUE(lost.SetDestination({6, 0, 2}));
 }
 
-TEST(NavAgent, SameCallsGiveTheSameWalk) {
-    const auto run = [] {
-        NavAgent agent(TwoRoomsNavMesh(), {.stoppingDistance = 0.3f}, {-9, 0, -2.5f});
+TEST_P(NavAgentWalks, SameCallsGiveTheSameWalk) {
+    const auto run = [this] {
+        NavAgent agent(Mesh(), {.stoppingDistance = 0.3f}, {-9, 0, -2.5f});
         std::vector<glm::vec3> track;
         for (int k = 0; k < 400; ++k) {
             agent.SetDestination({-6 + 0.035f * k, 0, 0.5f * std::sin(0.05f * k)});

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/LevelGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavModule.h"
 #include "engine/nav/NavigationSystem.h"
@@ -124,6 +125,34 @@ TEST(NavComponentsTest, TheMeshIsBakedFromLevelCollidersOnlyAtTheFirstFrame) {
     }
 }
 
+TEST(NavComponentsTest, AGroundRunningOnFarPastTheLevelIsBakedOnlyNearIt) {
+    Stage stage(TestFolder());
+    TwoRoomsScene scene(stage.world);
+    EXPECT_FALSE(stage.navigation->Geometry().area) << "the rooms' floor is all of the level";
+
+    // A plane of 240 x 240 m, its top level with the rooms' floor, as a level stands on.
+    TwoRoomsScene::AddBox(stage.world, "Ground", {{0, -0.5f, 0}, {120, 0.5f, 120}}, nullptr);
+    const nav::NavGeometry geometry = stage.navigation->Geometry();
+    ASSERT_TRUE(geometry.area);
+    // The rooms' floor spans 20.4 x 6.4 m; the open ground round it is kept 10 m wide.
+    EXPECT_FLOAT_EQ(geometry.area->minX, -10.2f - kOpenGround);
+    EXPECT_FLOAT_EQ(geometry.area->maxX, 10.2f + kOpenGround);
+    EXPECT_FLOAT_EQ(geometry.area->minZ, -3.2f - kOpenGround);
+    EXPECT_FLOAT_EQ(geometry.area->maxZ, 3.2f + kOpenGround);
+
+    stage.Frames(1);
+    const NavigationSystem& navigation = *stage.navigation;
+    ASSERT_NE(navigation.mesh(), nullptr);
+    EXPECT_EQ(PathAcross(navigation), nav::PathStatus::Complete);
+    // From outside room A round the outside of the rooms to beyond room B.
+    std::vector<glm::vec3> corners;
+    EXPECT_EQ(navigation.FindPath({-12, 0, 0}, {12, 0, 8}, corners), nav::PathStatus::Complete);
+    EXPECT_TRUE(navigation.NearestPoint({0, 0, 12}));
+    // Past the edge of the baked ground there is nothing to find, however close.
+    EXPECT_FALSE(navigation.NearestPoint({0, 0, 16}));
+    EXPECT_FALSE(navigation.NearestPoint({100, 0, -100}));
+}
+
 TEST(NavComponentsTest, EachSceneThatLoadsIsBakedAndALevelBakedBeforeIsReadFromTheCache) {
     const auto folder = TestFolder();
     std::filesystem::create_directories(folder / "scenes");
@@ -150,7 +179,8 @@ TEST(NavComponentsTest, EachSceneThatLoadsIsBakedAndALevelBakedBeforeIsReadFromT
         Stage stage(folder, /*withScenes=*/true);
         ASSERT_TRUE(stage.scenes->LoadNow("walled"));
         stage.Frames(1);
-        EXPECT_EQ(stage.navigation->meshFromCache(), std::string(pass) == "read back");
+        EXPECT_EQ(stage.navigation->meshSource() == nav::NavMeshCache::Source::Cache,
+                  std::string(pass) == "read back");
         EXPECT_EQ(across(*stage.navigation), nav::PathStatus::Partial);
 
         stage.scenes->LoadScene("open");
@@ -179,7 +209,7 @@ TEST(NavComponentsTest, AnAgentWalksToAFixedTargetAndItsKinematicColliderGoesWit
     EXPECT_TRUE(agent.SetDestination(TwoRoomsLevel::RoomBCentre()));
 
     stage.Frames(2);
-    EXPECT_TRUE(agent.hasPath());
+    EXPECT_TRUE(agent.HasPath());
     EXPECT_NEAR(agent.remainingDistance(), 14.0f, 0.5f);
     stage.Frames(stage.FramesFor(6));
     const glm::vec3 at = agent.transform().position();
@@ -204,14 +234,14 @@ TEST(NavComponentsTest, AnAgentStoppedSwitchedOffOrPlacedByTheStoryDoesAsItIsTol
     agent.isStopped = true;
     stage.Frames(stage.FramesFor(1));
     EXPECT_EQ(agent.transform().position().x, walked);
-    EXPECT_TRUE(agent.hasPath());
+    EXPECT_TRUE(agent.HasPath());
     agent.isStopped = false;
     stage.Frames(stage.FramesFor(0.5));
     EXPECT_GT(agent.transform().position().x, walked);
 
     // Switched off, it stays where it is and forgets where it was going.
     agent.SetEnabled(false);
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.HasPath());
     EXPECT_FALSE(agent.SetDestination(TwoRoomsLevel::RoomBCentre()));
     const glm::vec3 parked = agent.transform().position();
     stage.Frames(stage.FramesFor(1));
@@ -239,7 +269,7 @@ TEST(NavComponentsTest, AnAgentInASceneWithNothingToWalkOnTakesNoDestination) {
     stage.Frames(1);
     EXPECT_EQ(stage.navigation->mesh(), nullptr);
     EXPECT_FALSE(agent.SetDestination({1, 0, 0}));
-    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.HasPath());
 }
 
 // The ghost's look for doors: half a metre ahead of her chest, every physics step.

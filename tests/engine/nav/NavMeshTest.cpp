@@ -8,8 +8,12 @@
 
 #include <glm/vec2.hpp>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::nav {
@@ -17,8 +21,28 @@ namespace {
 
 using test::TwoRoomsLevel;
 using test::TwoRoomsNavMesh;
+using test::TwoRoomsTiledNavMesh;
 
 constexpr float kRadius = BakeSettings{}.agentRadius;
+
+// The debug log's warnings and errors while it lives, kept off standard error.
+class LoggedProblems {
+  public:
+    LoggedProblems() {
+        sink_ = Logger::Get().AddSink([this](const LogLine& line) {
+            if (line.level >= LogLevel::Warning) lines.emplace_back(line.text);
+        });
+    }
+    ~LoggedProblems() { Logger::Get().RemoveSink(sink_); }
+    LoggedProblems(const LoggedProblems&) = delete;
+    LoggedProblems& operator=(const LoggedProblems&) = delete;
+
+    std::vector<std::string> lines;
+
+  private:
+    QuietLog quiet_;
+    Logger::SinkId sink_;
+};
 
 float PathLength(const std::vector<glm::vec3>& corners) {
     float length = 0;
@@ -28,10 +52,17 @@ float PathLength(const std::vector<glm::vec3>& corners) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Baking and queries
+// Baking and queries, over one tile and over tiles
 
-TEST(NavMesh, ConnectsBothRoomsThroughTheCorridor) {
-    const NavMesh& mesh = TwoRoomsNavMesh();
+class NavMeshQueries : public ::testing::TestWithParam<test::TwoRoomsBake> {
+  protected:
+    const NavMesh& Mesh() const { return GetParam().mesh(); }
+};
+INSTANTIATE_TEST_SUITE_P(TwoRooms, NavMeshQueries, ::testing::ValuesIn(test::TwoRoomsBakes()),
+                         test::BakeName);
+
+TEST_P(NavMeshQueries, ConnectsBothRoomsThroughTheCorridor) {
+    const NavMesh& mesh = Mesh();
     const glm::vec3 a{-8, 0, -2};
     const glm::vec3 b{6, 0, 2};
     std::vector<glm::vec3> corners;
@@ -48,8 +79,8 @@ TEST(NavMesh, ConnectsBothRoomsThroughTheCorridor) {
     EXPECT_TRUE(mesh.IsReachable(a, b));
 }
 
-TEST(NavMesh, ClimbsTheStepButCannotReachThePlatformTop) {
-    const NavMesh& mesh = TwoRoomsNavMesh();
+TEST_P(NavMeshQueries, ClimbsTheStepButCannotReachThePlatformTop) {
+    const NavMesh& mesh = Mesh();
     const glm::vec3 start = TwoRoomsLevel::RoomACentre();
     std::vector<glm::vec3> corners;
 
@@ -69,8 +100,8 @@ TEST(NavMesh, ClimbsTheStepButCannotReachThePlatformTop) {
     EXPECT_FALSE(mesh.IsReachable(start, onPlatform));
 }
 
-TEST(NavMesh, NearestPointAndReachabilityOfPointsOffTheMesh) {
-    const NavMesh& mesh = TwoRoomsNavMesh();
+TEST_P(NavMeshQueries, NearestPointAndReachabilityOfPointsOffTheMesh) {
+    const NavMesh& mesh = Mesh();
     const auto floor = mesh.NearestPoint({-7, 0.8f, 0});
     ASSERT_TRUE(floor);
     EXPECT_NEAR(floor->y, 0.0f, 0.1f);
@@ -84,13 +115,51 @@ TEST(NavMesh, NearestPointAndReachabilityOfPointsOffTheMesh) {
     EXPECT_FALSE(mesh.IsReachable(TwoRoomsLevel::RoomACentre(), inWall, 0.2f));
 }
 
-TEST(NavMesh, RefusesGeometryAndSettingsItCannotBake) {
-    QuietLog quiet;
+TEST(NavMesh, TilesMeetAtTheirSeamsAsIfTheMeshWereOnePiece) {
+    const NavMesh& tiled = TwoRoomsTiledNavMesh();
+    const NavMesh& whole = TwoRoomsNavMesh();
+    EXPECT_EQ(whole.tileCount(), 1);
+    EXPECT_EQ(tiled.tileCount(), 12);
+
+    // Paths across seams and along the one down the corridor are no longer than over one tile
+    // (a search over the one tile's larger polygons can even choose a longer way).
+    const std::pair<glm::vec3, glm::vec3> trips[] = {
+        {{-8, 0, -2}, {6, 0, 2}},        {{-9, 0, -0.3f}, {9, 0, -0.3f}},
+        {{-9, 0, 2.5f}, {9, 0, -2.5f}},  {{-6, 0, -2.8f}, {-6, 0, 2.8f}},
+        {{8.5f, 0.25f, -2}, {-9, 0, 0}},
+    };
+    for (const auto& [from, to] : trips) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z << ")");
+        std::vector<glm::vec3> overTiles;
+        std::vector<glm::vec3> overOne;
+        ASSERT_EQ(tiled.FindPath(from, to, overTiles), PathStatus::Complete);
+        ASSERT_EQ(whole.FindPath(from, to, overOne), PathStatus::Complete);
+        EXPECT_LE(PathLength(overTiles), 1.02f * PathLength(overOne));
+    }
+}
+
+TEST(NavMesh, TheAreaLimitsTheBakeToWhereTheMeshIsWanted) {
+    NavGeometry roomA = test::TwoRoomsGeometry();
+    roomA.area = NavArea{-11, -4, -4, 4};
+    const auto mesh = NavMesh::Bake(roomA, test::kSmallTiles);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->NearestPoint(TwoRoomsLevel::RoomACentre()));
+    EXPECT_FALSE(mesh->NearestPoint(TwoRoomsLevel::RoomBCentre()));
+    EXPECT_FALSE(mesh->NearestPoint({0, 0, 0})) << "the corridor is outside the area";
+    // No more tiles than the area needs: 2 x 2 over room A's 6.4 x 6.6 m.
+    EXPECT_EQ(mesh->tileCount(), 4);
+}
+
+TEST(NavMesh, RefusesGeometryAndSettingsItCannotBakeAndSaysWhy) {
     const NavGeometry level = test::TwoRoomsGeometry();
+    // A floor 200 m across, for tiles far too small for it.
+    const NavGeometry field{{{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}}, {0, 2, 1}};
     struct Case {
         const char* what;
         NavGeometry geometry;
         BakeSettings settings;
+        const char* logged;
     };
     const auto with = [](auto change) {
         BakeSettings s;
@@ -98,38 +167,96 @@ TEST(NavMesh, RefusesGeometryAndSettingsItCannotBake) {
         return s;
     };
     const Case cases[] = {
-        {"no triangles", {}, {}},
-        {"partial triangle", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}, {}},
-        {"index past the vertices", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}}, {}},
-        {"only a wall", {{{0, 0, 0}, {0, 3, 0}, {0, 3, 3}}, {0, 1, 2}}, {}},
-        {"floor facing down", {{{0, 0, 0}, {5, 0, 0}, {0, 0, 5}}, {0, 1, 2}}, {}},
-        {"no cells", level, with([](BakeSettings& s) { s.cellSize = 0; })},
-        {"vertical slope", level, with([](BakeSettings& s) { s.maxSlopeDegrees = 90; })},
-        {"no agent", level, with([](BakeSettings& s) { s.agentHeight = -1; })},
+        {"no triangles", {}, {}, "indices must be whole triangles"},
+        {"partial triangle", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}, {}, "whole triangles"},
+        {"index past the vertices",
+         {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}},
+         {},
+         "an index is past the last vertex"},
+        {"a vertex at infinity",
+         {{{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 1}}, {0, 1, 2}},
+         {},
+         "a vertex is not a finite number"},
+        {"only a wall",
+         {{{0, 0, 0}, {0, 3, 0}, {0, 3, 3}}, {0, 1, 2}},
+         {},
+         "nothing in the geometry"},
+        {"floor facing down", {{{0, 0, 0}, {5, 0, 0}, {0, 0, 5}}, {0, 1, 2}}, {}, "nothing in the"},
+        {"no cells", level, with([](BakeSettings& s) { s.cellSize = 0; }), "cell size and height"},
+        {"vertical slope", level, with([](BakeSettings& s) { s.maxSlopeDegrees = 90; }),
+         "max slope must lie between 0 and 90 degrees"},
+        {"no agent", level, with([](BakeSettings& s) { s.agentHeight = -1; }),
+         "agent size must be positive"},
+        {"no tiles", level, with([](BakeSettings& s) { s.tileSize = 0; }),
+         "tile size must be at least one cell"},
+        {"tiles narrower than a cell", level, with([](BakeSettings& s) { s.tileSize = 0.05f; }),
+         "tile size must be at least one cell"},
+        {"tiles far too small for the level", field,
+         with([](BakeSettings& s) { s.tileSize = 0.2f; }),
+         "the level needs too many tiles; use larger tiles or cells"},
+        {"an empty area",
+         {level.vertices, level.indices, NavArea{1, 1, 1, 5}},
+         {},
+         "the area to bake is empty"},
+        {"an area away from the level",
+         {level.vertices, level.indices, NavArea{50, 50, 60, 60}},
+         {},
+         "the area to bake holds none of the geometry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        LoggedProblems log;
         EXPECT_EQ(NavMesh::Bake(c.geometry, c.settings), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
     }
 }
 
-TEST(NavMesh, SerialisedBytesRebuildTheSameMeshAndOthersAreRefused) {
-    QuietLog quiet;
-    const std::vector<std::uint8_t> bytes = TwoRoomsNavMesh().Serialize();
+TEST_P(NavMeshQueries, SerialisedBytesRebuildTheSameMesh) {
+    const std::vector<std::uint8_t> bytes = Mesh().Serialize();
     const auto copy = NavMesh::Deserialize(bytes);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Serialize(), bytes);
+    EXPECT_EQ(copy->tileCount(), Mesh().tileCount());
     std::vector<glm::vec3> original;
     std::vector<glm::vec3> rebuilt;
-    TwoRoomsNavMesh().FindPath({-8, 0, -2}, {8, 0, 2}, original);
+    Mesh().FindPath({-8, 0, -2}, {8, 0, 2}, original);
     copy->FindPath({-8, 0, -2}, {8, 0, 2}, rebuilt);
     EXPECT_EQ(original, rebuilt);
+}
 
-    EXPECT_EQ(NavMesh::Deserialize(std::span(bytes).first(bytes.size() - 4)), nullptr);
-    EXPECT_EQ(NavMesh::Deserialize(std::span(bytes).first(10)), nullptr);
-    std::vector<std::uint8_t> wrongMagic = bytes;
-    wrongMagic[0] ^= 0xff;
-    EXPECT_EQ(NavMesh::Deserialize(wrongMagic), nullptr);
+TEST(NavMesh, BytesThatAreNotASerialisedMeshAreRefusedWithTheReason) {
+    const std::vector<std::uint8_t> bytes = TwoRoomsTiledNavMesh().Serialize();
+    // The layout is 36 bytes; the first tile's byte count follows it, then its header.
+    constexpr std::size_t kFirstTile = 36;
+    const auto changed = [&](std::size_t at, std::int32_t value) {
+        std::vector<std::uint8_t> copy = bytes;
+        std::memcpy(copy.data() + at, &value, sizeof(value));
+        return copy;
+    };
+    std::vector<std::uint8_t> longer = bytes;
+    longer.push_back(0);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"too short for the layout", {bytes.begin(), bytes.begin() + 10}, "too short"},
+        {"another file", changed(0, 'X'), "not a mesh of this build"},
+        {"no tiles", changed(4, 0), "a layout no mesh has"},
+        {"cut in the last tile", {bytes.begin(), bytes.end() - 4}, "cut short"},
+        {"a tile's count too small", changed(kFirstTile, 8), "a tile is too short"},
+        {"a tile from another Detour", changed(kFirstTile + 4 + 4, 99), "not a tile of this build"},
+        {"bytes past the last tile", longer, "past its last tile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoggedProblems log;
+        EXPECT_EQ(NavMesh::Deserialize(c.bytes), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,19 +272,20 @@ class NavMeshCacheTest : public ::testing::Test {
 
     std::filesystem::path directory;
     NavGeometry geometry = test::TwoRoomsGeometry();
-    BakeSettings settings;
+    // In tiles, so that a file holds several and damage can fall inside any of them.
+    BakeSettings settings = test::kSmallTiles;
 };
 
 TEST_F(NavMeshCacheTest, BakesOnceThenLoadsTheSameMesh) {
     const NavMeshCache cache(directory);
     const auto first = cache.LoadOrBake(geometry, settings);
     ASSERT_NE(first.mesh, nullptr);
-    EXPECT_FALSE(first.fromCache);
+    EXPECT_EQ(first.source, NavMeshCache::Source::Baked);
     EXPECT_TRUE(std::filesystem::exists(cache.FileFor(geometry, settings)));
 
     const auto second = cache.LoadOrBake(geometry, settings);
     ASSERT_NE(second.mesh, nullptr);
-    EXPECT_TRUE(second.fromCache);
+    EXPECT_EQ(second.source, NavMeshCache::Source::Cache);
     EXPECT_EQ(second.mesh->Serialize(), first.mesh->Serialize());
 }
 
@@ -168,13 +296,21 @@ TEST_F(NavMeshCacheTest, OtherGeometryOrSettingsBakeAnew) {
     BakeSettings wider = settings;
     wider.agentRadius = 0.4f;
     EXPECT_NE(cache.FileFor(geometry, wider), cache.FileFor(geometry, settings));
-    EXPECT_FALSE(cache.LoadOrBake(geometry, wider).fromCache);
+    EXPECT_EQ(cache.LoadOrBake(geometry, wider).source, NavMeshCache::Source::Baked);
+
+    BakeSettings otherTiles = settings;
+    otherTiles.tileSize = 6;
+    EXPECT_EQ(cache.LoadOrBake(geometry, otherTiles).source, NavMeshCache::Source::Baked);
 
     NavGeometry moved = geometry;
     moved.vertices[0].x += 0.01f;
     EXPECT_NE(cache.FileFor(moved, settings), cache.FileFor(geometry, settings));
-    EXPECT_FALSE(cache.LoadOrBake(moved, settings).fromCache);
-    EXPECT_TRUE(cache.LoadOrBake(geometry, settings).fromCache);
+    EXPECT_EQ(cache.LoadOrBake(moved, settings).source, NavMeshCache::Source::Baked);
+
+    NavGeometry cut = geometry;
+    cut.area = NavArea{-11, -4, 0, 4};
+    EXPECT_EQ(cache.LoadOrBake(cut, settings).source, NavMeshCache::Source::Baked);
+    EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Cache);
 }
 
 TEST_F(NavMeshCacheTest, DamagedFilesAreBakedAgainAndReplaced) {
@@ -207,10 +343,57 @@ TEST_F(NavMeshCacheTest, DamagedFilesAreBakedAgainAndReplaced) {
         }
         const auto again = cache.LoadOrBake(geometry, settings);
         ASSERT_NE(again.mesh, nullptr);
-        EXPECT_FALSE(again.fromCache);
+        EXPECT_EQ(again.source, NavMeshCache::Source::Baked);
         EXPECT_EQ(again.mesh->Serialize(), reference);
-        EXPECT_TRUE(cache.LoadOrBake(geometry, settings).fromCache);
+        EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Cache);
     }
+}
+
+TEST_F(NavMeshCacheTest, MeshesShippedWithTheGameAreReadFirstAndNeverWritten) {
+    const std::filesystem::path shipped = directory / "shipped";
+    std::string problem;
+    ASSERT_TRUE(NavMeshCache(shipped).Store(geometry, settings, *NavMesh::Bake(geometry, settings),
+                                            problem))
+        << problem;
+    const auto shippedFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(shipped),
+                             std::filesystem::directory_iterator());
+    };
+    const NavMeshCache cache(directory / "own", shipped);
+
+    const auto asShipped = cache.LoadOrBake(geometry, settings);
+    ASSERT_NE(asShipped.mesh, nullptr);
+    EXPECT_EQ(asShipped.source, NavMeshCache::Source::Shipped);
+    EXPECT_FALSE(std::filesystem::exists(cache.FileFor(geometry, settings)));
+
+    // A level changed since the build is baked once into the cache's own folder.
+    NavGeometry changed = geometry;
+    changed.vertices[0].x += 0.01f;
+    EXPECT_EQ(cache.LoadOrBake(changed, settings).source, NavMeshCache::Source::Baked);
+    EXPECT_EQ(cache.LoadOrBake(changed, settings).source, NavMeshCache::Source::Cache);
+    EXPECT_EQ(shippedFiles(), 1);
+}
+
+TEST_F(NavMeshCacheTest, ADamagedShippedMeshIsBakedInsteadAndLeftAsItIs) {
+    const std::filesystem::path shipped = directory / "shipped";
+    const auto reference = NavMesh::Bake(geometry, settings);
+    std::string problem;
+    ASSERT_TRUE(NavMeshCache(shipped).Store(geometry, settings, *reference, problem)) << problem;
+    const std::filesystem::path file = NavMeshCache(shipped).FileFor(geometry, settings);
+    const auto damagedSize = std::filesystem::file_size(file) / 2;
+    std::filesystem::resize_file(file, damagedSize);
+
+    LoggedProblems log;
+    const NavMeshCache cache(directory / "own", shipped);
+    const auto result = cache.LoadOrBake(geometry, settings);
+    ASSERT_NE(result.mesh, nullptr);
+    EXPECT_EQ(result.source, NavMeshCache::Source::Baked);
+    EXPECT_EQ(result.mesh->Serialize(), reference->Serialize());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("came with the game: it is cut short"), std::string::npos)
+        << log.lines[0];
+    EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Cache);
+    EXPECT_EQ(std::filesystem::file_size(file), damagedSize);
 }
 
 TEST_F(NavMeshCacheTest, StillBakesWhenTheCacheCannotBeWritten) {
@@ -220,8 +403,8 @@ TEST_F(NavMeshCacheTest, StillBakesWhenTheCacheCannotBeWritten) {
     const NavMeshCache cache(directory / "blocker" / "nav");
     const auto result = cache.LoadOrBake(geometry, settings);
     EXPECT_NE(result.mesh, nullptr);
-    EXPECT_FALSE(result.fromCache);
-    EXPECT_FALSE(cache.LoadOrBake(geometry, settings).fromCache);
+    EXPECT_EQ(result.source, NavMeshCache::Source::Baked);
+    EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Baked);
 }
 
 // A folder where the cache file should be once ended the game with an uncaught stream error.
@@ -236,7 +419,7 @@ TEST_F(NavMeshCacheTest, AFolderAtTheFilesNameIsReportedAndBakedOver) {
     const auto result = cache.LoadOrBake(geometry, settings);
     Logger::Get().RemoveSink(sink);
     EXPECT_NE(result.mesh, nullptr);
-    EXPECT_FALSE(result.fromCache);
+    EXPECT_EQ(result.source, NavMeshCache::Source::Baked);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings[0], "nav: ignoring cached navigation mesh " +
                                cache.FileFor(geometry, settings).string() +

@@ -256,7 +256,7 @@ TEST(PhysicsComponentsTest, CollidersAndBodiesAreReadFromASceneFile) {
     const auto* zone = ghost.GetComponent<CapsuleCollider>();
     EXPECT_EQ(zone->bodyKind(), physics::BodyKind::Trigger);
     EXPECT_EQ(zone->center, glm::vec3(0, 1, 0));
-    EXPECT_FALSE(ghost.GetComponent<SphereCollider>()->hasBody());
+    EXPECT_FALSE(ghost.GetComponent<SphereCollider>()->HasBody());
     EXPECT_EQ(ghost.GetComponent<Rigidbody>()->mass, 70.0f);
 }
 

@@ -153,6 +153,63 @@ TEST(PhysicsTriggers, EventsComeInCreationOrderWithRemovedTriggersFirst) {
     EXPECT_EQ(second, world.triggerEvents()[0].trigger);
 }
 
+TEST(PhysicsTriggers, ABodyMadeInTheSlotOfARemovedMoverCountsByItsOwnKind) {
+    PhysicsWorld world;
+    const BodyId volume = AddSphere(world, BodyKind::Trigger, {0, 0, 0}, 10, 2.0f);
+    const BodyId mover = AddSphere(world, BodyKind::Kinematic, {0, 0, 0}, 1);
+    world.Step();
+    EXPECT_EQ(PhaseLetter(world, volume, mover), 'E');
+
+    world.RemoveBody(mover);
+    const BodyId rock = AddSphere(world, BodyKind::Static, {0, 0, 0}, 2);
+    ASSERT_EQ(rock.index, mover.index);
+    world.Step();
+    ASSERT_EQ(world.triggerEvents().size(), 1u) << "static geometry never triggers";
+    EXPECT_EQ(world.triggerEvents()[0].phase, TriggerPhase::Exit);
+
+    world.RemoveBody(rock);
+    const BodyId next = AddSphere(world, BodyKind::Kinematic, {0, 0, 0}, 3);
+    world.Step();
+    EXPECT_EQ(PhaseLetter(world, volume, next), 'E');
+}
+
+// Steps in which nothing moves repeat the last answer; the first change after them must not.
+TEST(PhysicsTriggers, ABodyThatStoodStillInsideLeavesOnTheFirstChange) {
+    struct Case {
+        const char* name;
+        void (*change)(PhysicsWorld&, BodyId volume, BodyId body);
+    };
+    const Case cases[] = {
+        {"body moved out",
+         [](PhysicsWorld& w, BodyId, BodyId b) {
+             w.SetPose(b, {{5, 0, 0}});
+         }},
+        {"volume moved away",
+         [](PhysicsWorld& w, BodyId v, BodyId) {
+             w.SetPose(v, {{0, 5, 0}});
+         }},
+        {"volume shrunk",
+         [](PhysicsWorld& w, BodyId v, BodyId) { w.SetShape(v, SphereShape{0.1f}); }},
+        {"body switched off", [](PhysicsWorld& w, BodyId, BodyId b) { w.SetEnabled(b, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        const BodyId volume = AddSphere(world, BodyKind::Trigger, {0, 0, 0}, 10, 1.0f);
+        const BodyId body = AddSphere(world, BodyKind::Kinematic, {0.8f, 0, 0}, 1);
+        std::string story;
+        for (int k = 0; k < 4; ++k) {
+            world.SetPose(body, {{0.8f, 0, 0}});
+            world.Step();
+            story += PhaseLetter(world, volume, body);
+        }
+        c.change(world, volume, body);
+        world.Step();
+        story += PhaseLetter(world, volume, body);
+        EXPECT_EQ(story, "ESSSX");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bodies
 
@@ -388,6 +445,78 @@ TEST(PhysicsSweeps, ContactNormalPushesTheShapeOut) {
     const Pose out{pose.position + contacts[0].normal * (contacts[0].depth + 1e-3f)};
     world.FindContacts(ball, out, {}, contacts);
     EXPECT_TRUE(contacts.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repeated queries
+
+// A query asked again is answered from memory while nothing has changed: each change must reach
+// the next answer to the very same question.
+TEST(PhysicsQueries, TheSameQueryAskedAgainSeesEveryChangeInBetween) {
+    QueryOptions options;
+    options.layers = ~LayerBit(5);
+    const auto found = [&](PhysicsWorld& world) {
+        std::vector<Contact> contacts;
+        world.FindContacts(SphereShape{0.3f}, {{0, 0.3f, 4.5f}}, options, contacts);
+        const bool ray = world.RayCast({0, 0.3f, 0}, {0, 0, 1}, 10, options).has_value();
+        const bool sweep =
+            world.Sweep(SphereShape{0.1f}, {{0, 0.3f, 0}}, {0, 0, 1}, 10, options).has_value();
+        EXPECT_EQ(ray, sweep);
+        EXPECT_EQ(ray, !contacts.empty());
+        return ray;
+    };
+    const auto addBox = [](PhysicsWorld& world) {
+        BodyDesc desc;
+        desc.shape = BoxShape{{0.5f, 0.5f, 0.5f}};
+        desc.pose.position = {0, 0, 5};
+        return world.CreateBody(desc);
+    };
+
+    struct Case {
+        const char* name;
+        void (*change)(PhysicsWorld&, BodyId);
+    };
+    const Case cases[] = {
+        {"moved away",
+         [](PhysicsWorld& w, BodyId b) {
+             w.SetPose(b, {{0, 20, 5}});
+         }},
+        {"switched off", [](PhysicsWorld& w, BodyId b) { w.SetEnabled(b, false); }},
+        {"removed", [](PhysicsWorld& w, BodyId b) { w.RemoveBody(b); }},
+        {"put on a layer left out", [](PhysicsWorld& w, BodyId b) { w.SetLayer(b, 5); }},
+        {"shrunk out of reach",
+         [](PhysicsWorld& w, BodyId b) {
+             w.SetShape(b, BoxShape{{0.1f, 0.1f, 0.1f}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        const BodyId box = addBox(world);
+        EXPECT_TRUE(found(world));
+        // Posed where it already is, it is still there.
+        world.SetPose(box, world.GetPose(box));
+        EXPECT_TRUE(found(world));
+        c.change(world, box);
+        EXPECT_FALSE(found(world));
+    }
+
+    PhysicsWorld world;
+    EXPECT_FALSE(found(world));
+    addBox(world);
+    EXPECT_TRUE(found(world)) << "a body made in the way";
+
+    // A ball the simulation drops through the ray, asked about every step.
+    PhysicsWorld falling;
+    const BodyId ball = AddSphere(falling, BodyKind::Dynamic, {0, 1, 5}, 1, 0.2f);
+    std::string seen;
+    for (int k = 0; k < 30; ++k) {
+        seen += falling.RayCast({0, 0.3f, 0}, {0, 0, 1}, 10).has_value() ? 'x' : '.';
+        falling.Step();
+    }
+    EXPECT_NE(seen.find("x"), std::string::npos) << seen;
+    EXPECT_EQ(seen.back(), '.') << seen;
+    EXPECT_LT(falling.GetPose(ball).position.y, -0.5f);
 }
 
 // ---------------------------------------------------------------------------------------------

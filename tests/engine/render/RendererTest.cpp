@@ -1,4 +1,4 @@
-// Index: shared materials, layers and cameras, the counters, handles and meshes, fog, lamps.
+// Sections: shared materials, layers and cameras, the counters, handles and meshes, fog, lamps.
 
 #include "GpuTest.h"
 
@@ -24,7 +24,7 @@ class RendererTest : public GpuTest {
     }
 };
 
-// ---- Shared materials ---------------------------------------------------------------------
+// --- Shared materials ----------------------------------------------------------------------------
 
 TEST_F(RendererTest, ChangingAMaterialChangesEveryItemDrawnWithIt) {
     const MaterialHandle shared = renderer->CreateMaterial(Glowing(kRed));
@@ -44,7 +44,7 @@ TEST_F(RendererTest, ChangingAMaterialChangesEveryItemDrawnWithIt) {
     EXPECT_TRUE(PixelNear(after, 80, 45, Display(kBlue)));
 }
 
-// ---- Layers and cameras -------------------------------------------------------------------
+// --- Layers and cameras --------------------------------------------------------------------------
 
 TEST_F(RendererTest, ACameraDrawsOnlyTheLayersInItsMask) {
     const MaterialHandle red = renderer->CreateMaterial(Glowing(kRed));
@@ -97,7 +97,7 @@ TEST_F(RendererTest, ACameraDrawsIntoItsViewportOnly) {
     EXPECT_TRUE(PixelNear(image, 40, 45, glm::vec3(0)));  // Left alone, and black
 }
 
-// ---- The counters -------------------------------------------------------------------------
+// --- The counters --------------------------------------------------------------------------------
 
 TEST_F(RendererTest, TheCountersCountWhatWasDrawn) {
     const MaterialHandle red = renderer->CreateMaterial(Glowing(kRed));
@@ -132,7 +132,7 @@ TEST_F(RendererTest, TheCountersCountWhatWasDrawn) {
     EXPECT_EQ(renderer->stats().triangles, 3 * 12 + 10 + 2 + 5 * 2 + 1);
 }
 
-// ---- Handles and meshes -------------------------------------------------------------------
+// --- Handles and meshes --------------------------------------------------------------------------
 
 TEST_F(RendererTest, ItemsWithMissingMeshesOrMaterialsAreSkippedAndCounted) {
     QuietLog quiet;
@@ -176,7 +176,7 @@ TEST_F(RendererTest, CustomMeshesAreDrawnAndUnsafeOnesRefused) {
     EXPECT_FALSE(renderer->CreateMesh(triangle).valid());
 }
 
-// ---- Fog ----------------------------------------------------------------------------------
+// --- Fog -----------------------------------------------------------------------------------------
 
 TEST_F(RendererTest, FogSwallowsTheDistanceIntoTheBackground) {
     const glm::vec3 fogColor{0.02f, 0.03f, 0.06f};
@@ -194,7 +194,7 @@ TEST_F(RendererTest, FogSwallowsTheDistanceIntoTheBackground) {
     }
 }
 
-// ---- Lamps --------------------------------------------------------------------------------
+// --- Lamps ---------------------------------------------------------------------------------------
 
 class LampTest : public RendererTest {
   protected:

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
@@ -95,7 +96,7 @@ TEST_F(Visibility, OnlyAnEnabledCameraThatDrawsTheLayerAndReachesItSees) {
         c.hide(*camera_, box());
         Frame();
         EXPECT_EQ(Heard(), Calls{"invisible"});
-        EXPECT_FALSE(box().GetComponent<MeshRenderer>()->isVisible());
+        EXPECT_FALSE(box().GetComponent<MeshRenderer>()->IsVisible());
         c.show(*camera_, box());
         Frame();
         EXPECT_EQ(Heard(), Calls{"visible"});
@@ -107,6 +108,123 @@ TEST_F(Visibility, OnlyAnEnabledCameraThatDrawsTheLayerAndReachesItSees) {
     camera_->SetEnabled(false);
     Frame();
     EXPECT_EQ(Heard(), Calls{});
+}
+
+TEST_F(Visibility, AFigureIsSeenAsOneAndCanDrawAllItsPartsWithOneMaterial) {
+    Heard();
+    GameObject& ghost = world_.CreateObject("Ghost");
+    ghost.transform().SetPosition({-3, 0, 10});
+    auto* figure = ghost.AddComponent<FigureRenderer>();
+    auto* watcher = ghost.AddComponent<Watcher>();
+    auto skin = std::make_shared<Material>(), hair = std::make_shared<Material>();
+    auto fade = std::make_shared<Material>();
+    GameObject& head = world_.CreateObject("Head", &ghost);
+    auto* face = head.AddComponent<MeshRenderer>();
+    face->material = skin;
+    GameObject& locks = world_.CreateObject("Hair", &head);
+    auto* strands = locks.AddComponent<MeshRenderer>();
+    strands->material = hair;
+    Frame();
+    EXPECT_EQ(watcher->calls, Calls{"visible"}) << "the figure hears it, as one";
+    EXPECT_EQ(face->DrawnMaterial(), skin.get());
+    EXPECT_EQ(strands->DrawnMaterial(), hair.get());
+
+    figure->material = fade;
+    EXPECT_EQ(face->DrawnMaterial(), fade.get());
+    EXPECT_EQ(strands->DrawnMaterial(), fade.get());
+
+    // The parts move out of view while the figure's own object stays where it was.
+    head.transform().SetLocalPosition({0, 0, -40});
+    Frame();
+    EXPECT_EQ(watcher->calls, (Calls{"visible", "invisible"}));
+    head.transform().SetLocalPosition({0, 0, 0});
+    figure->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(face->Drawn());
+    EXPECT_FALSE(strands->Drawn());
+    EXPECT_EQ(watcher->calls, (Calls{"visible", "invisible"})) << "switched off, it is not seen";
+}
+
+// Whatever moves the frustum or the renderer is seen the frame it happens, however long both had
+// stood still before.
+TEST_F(Visibility, EveryChangeToTheViewOrTheRendererIsSeenAtOnce) {
+    box().transform().SetPosition({5, 0, 10});  // 27 degrees right of the view's axis
+    Frame();
+    Heard();
+    struct Case {
+        const char* name;
+        void (*hide)(World&, Camera&, GameObject&);
+        void (*show)(World&, Camera&, GameObject&);
+    };
+    const Case cases[] = {
+        {"camera stepped past it",
+         [](World&, Camera& c, GameObject&) {
+             c.transform().SetPosition({0, 0, 20});
+         },
+         [](World&, Camera& c, GameObject&) {
+             c.transform().SetPosition({0, 0, 0});
+         }},
+        {"narrower field of view", [](World&, Camera& c, GameObject&) { c.fieldOfView = 20; },
+         [](World&, Camera& c, GameObject&) { c.fieldOfView = 60; }},
+        {"far clip plane drawn in", [](World&, Camera& c, GameObject&) { c.farClipPlane = 8; },
+         [](World&, Camera& c, GameObject&) { c.farClipPlane = 50; }},
+        {"screen turned upright",
+         [](World& w, Camera&, GameObject&) {
+             w.GetSystem<RenderScene>()->SetScreenSize(720, 1280);
+         },
+         [](World& w, Camera&, GameObject&) {
+             w.GetSystem<RenderScene>()->SetScreenSize(1280, 720);
+         }},
+        {"renderer moved to a layer not drawn",
+         [](World&, Camera& c, GameObject& b) {
+             c.cullingMask = ~(1 << 9);
+             b.SetLayer(9);
+         },
+         [](World&, Camera&, GameObject& b) { b.SetLayer(0); }},
+        {"its parent moved it away",
+         [](World& w, Camera&, GameObject& b) {
+             b.SetParent(&w.CreateObject("Cart"));
+             b.parent()->transform().SetPosition({0, 0, -30});
+         },
+         [](World&, Camera&, GameObject& b) {
+             b.parent()->transform().SetPosition({0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i) Frame();
+        c.hide(world_, *camera_, box());
+        Frame();
+        EXPECT_EQ(Heard(), Calls{"invisible"});
+        c.show(world_, *camera_, box());
+        Frame();
+        EXPECT_EQ(Heard(), Calls{"visible"});
+    }
+}
+
+// Turns the camera away the moment its object comes into view.
+class LookAway : public Component {
+  public:
+    Ref<Camera> camera;
+
+  protected:
+    void OnBecameVisible() override { camera->transform().SetEulerAngles({0, 180, 0}); }
+};
+
+TEST_F(Visibility, RenderersAfterAVisibilityCallAreJudgedByWhatItDidToTheCameras) {
+    GameObject& first = world_.CreateObject("First");
+    first.transform().SetPosition({0, 0, 12});
+    first.AddComponent<MeshRenderer>();
+    first.AddComponent<LookAway>()->camera = camera_;
+    GameObject& second = world_.CreateObject("Second");
+    second.transform().SetPosition({0, 0, 14});
+    second.AddComponent<MeshRenderer>();
+    auto* secondWatcher = second.AddComponent<Watcher>();
+    Frame();
+    EXPECT_TRUE(first.GetComponent<MeshRenderer>()->IsVisible());
+    EXPECT_FALSE(second.GetComponent<MeshRenderer>()->IsVisible())
+        << "the camera had turned away before the second renderer's turn";
+    EXPECT_EQ(secondWatcher->calls, Calls{});
 }
 
 TEST(Particles, ALoopingSystemIsFullOnItsFirstDrawnFrameAndABurstStartsEmpty) {

@@ -401,11 +401,11 @@ TEST_F(SceneFixture, BackgroundLoadReportsProgressAndTakesOverAtTheEnd) {
     scenes_->SetBatchSize(10);
     auto op = scenes_->LoadSceneAsync("big");
     std::vector<float> seen{op->progress()};
-    while (!op->isDone()) {
+    while (!op->IsDone()) {
         world_.Step(1.0 / 60);
         world_.EndFrame();
         seen.push_back(op->progress());
-        if (!op->isDone()) {
+        if (!op->IsDone()) {
             EXPECT_NE(world_.FindPath("/Menu"), nullptr) << "the old scene runs on while loading";
         }
     }

@@ -205,6 +205,25 @@ TEST_F(Adverts, PendingNotificationsOfAGoneAdvertOrNetworkAreDropped) {
     EXPECT_EQ(queue.Pending(), 0u);
 }
 
+TEST_F(Adverts, AnAdvertOnTheScreenOutlivesItsObjectUntilItIsClosed) {
+    auto network = MakeNetwork(1.0, 0.5);
+    auto ad = std::make_unique<InterstitialAd>(*network, "house-unit");
+    ad->SetListener(Recorder());
+    ad->LoadAd(AdRequest());
+    PumpAt(0.5);
+    ASSERT_TRUE(ad->Show());
+    // The scene that showed it goes; the advert stays up for the player to close.
+    ad.reset();
+    PumpAt(1.0);
+    EXPECT_TRUE(network->Showing());
+    EXPECT_TRUE(network->CloseShowing());
+    EXPECT_FALSE(network->Showing());
+    EXPECT_FALSE(network->CloseShowing());
+    PumpAt(2.0);
+    EXPECT_THAT(heard, ElementsAre("loaded")) << "the gone advert hears nothing more";
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
 TEST_F(Adverts, AListenerMayReplaceItselfAndLoadAgain) {
     auto network = MakeNetwork(1.0, 0.5);
     InterstitialAd ad(*network, "house-unit");

@@ -136,6 +136,34 @@ TEST(TranslationCheck, ReportsEveryProblemOfEveryTableAtOnce) {
     EXPECT_EQ(problems.size(), 2u + 1 + 2 + 1 + 9);
 }
 
+TEST(TranslationCheck, EveryUsedTermNeedsTextInEveryTableAndIsToldWithItsUses) {
+    const fs::path folder = TestFolder();
+    for (std::string_view code : kTranslationCodes) {
+        std::string json = R"({"open": "x", "gate": "x")";
+        if (code != "fr" && code != "th") json += R"(, "well": "x")";
+        json += code == "ja" ? R"(, "key": ""})" : R"(, "key": "x"})";
+        WriteFile(folder / (std::string(code) + ".json"), json);
+    }
+    const TermUses used{
+        {"open", {"the code of Doors"}},
+        {"well", {"s.json:3: /Well: ItemInfo.itemName"}},
+        {"key", {"s.json:4: /Key: ItemInfo.itemName"}},
+        {"lamp", {"p1", "p2", "p3", "p4", "p5"}},
+    };
+    const std::string f = folder.string();
+    EXPECT_THAT(
+        CheckTranslations(folder, used),
+        ::testing::UnorderedElementsAre(
+            (folder / "ja.json").string() + ": term 'key' has empty text",
+            f + ": term 'key' has no text in ja.json: add it there; it is used at s.json:4: /Key: "
+                "ItemInfo.itemName",
+            f + ": term 'lamp' has no text in any table: add it to every language's table; it is "
+                "used at p1; p2; p3; and 2 more",
+            // Told once, with its uses, rather than also as missing from what English has.
+            f + ": term 'well' has no text in fr.json, th.json: add it to each; it is used at "
+                "s.json:3: /Well: ItemInfo.itemName"));
+}
+
 const fs::path kContent = fs::path(VORGATHA_CONTENT_DIR) / "translations";
 
 TEST(TranslationContent, EveryShippedTableIsComplete) {

@@ -69,7 +69,7 @@ TEST_F(UiTest, AToggleNotifiesOnlyOnRealChangesAndShowsItsCheckmarkWhileOn) {
     EXPECT_FALSE(fps.graphic->enabled());
     fps.SetIsOn(false);
     EXPECT_EQ(ui->Click(fps.gameObject()), "");
-    EXPECT_TRUE(fps.isOn());
+    EXPECT_TRUE(fps.IsOn());
     EXPECT_THAT(menu.calls, ElementsAre("ShowFps true", "Play", "ShowFps true", "Play"));
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <optional>
+
 #include "GameFixture.h"
+#include "engine/services/AdvertisingId.h"
 #include "game/ads/InterstitialAds.h"
 #include "game/ads/PersonalizedAds.h"
 
@@ -37,10 +42,47 @@ TEST_F(Adverts, ConsentDecidesWhetherTheNextRequestIsPersonalised) {
 
     Object("/Ads").GetComponent<PersonalizedAds>()->Agree();
     Frames(1);
-    EXPECT_NE(gameLines().back().find("advertisingId "), std::string::npos);
+    // The id follows a person from app to app: the line shows only enough to tell two apart.
+    std::string id;
+    std::ifstream(root_ / "data" / engine::services::AdvertisingId::kFileName) >> id;
+    ASSERT_TRUE(engine::services::IsAdvertisingId(id)) << id;
+    EXPECT_EQ(gameLines().back(), "advertisingId " + engine::services::ShortenedId(id) + " False ");
+    EXPECT_EQ(gameLines().back().find(id), std::string::npos);
     Load("s");
     Frames(1);
     EXPECT_TRUE(Requests()[2].empty());
+}
+
+TEST_F(Adverts, TheRequestFollowsTheSavedAnswerAndAnyOtherAnswerAsksForNothing) {
+    struct Case {
+        const char* answer;
+        std::function<void(engine::services::SavedValues&)> save;
+        std::optional<nlohmann::ordered_json> extras;  // Nothing: no request at all.
+    };
+    using Json = nlohmann::ordered_json;
+    for (const Case& c : {
+             Case{"none yet", [](auto&) {}, Json::object()},
+             Case{"Agree", [](auto& s) { s.SaveText("PersonalizedAds", "Agree"); }, Json::object()},
+             Case{"Decline", [](auto& s) { s.SaveText("PersonalizedAds", "Decline"); },
+                  Json{{"npa", "1"}}},
+             Case{"Maybe", [](auto& s) { s.SaveText("PersonalizedAds", "Maybe"); }, std::nullopt},
+             Case{"agree", [](auto& s) { s.SaveText("PersonalizedAds", "agree"); }, std::nullopt},
+             Case{"the number 1", [](auto& s) { s.SaveInt("PersonalizedAds", 1); }, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.answer);
+        if (!runtime_) Start();
+        c.save(runtime_->services().saved());
+        const std::size_t before = Requests().size();
+        Load("s");
+        Frames(1);
+        const auto requests = Requests();
+        if (!c.extras) {
+            EXPECT_EQ(requests.size(), before);
+            continue;
+        }
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back(), *c.extras);
+    }
 }
 
 TEST_F(Adverts, ShowsOnlyALoadedAdvertAndAsksForTheNextWhenClosed) {

@@ -41,5 +41,16 @@ TEST_F(Stopwatch, CountsGameTimeOnlyAndLogsItsStartAndStop) {
     EXPECT_EQ(gameLines().back(), "Отчёт закончился. Конечное время: 00:00:03");
 }
 
+// A long session at 60 frames a second keeps the whole seconds it has played.
+TEST_F(Stopwatch, AnHourOfFramesReadsAnHour) {
+    WriteScene("s", R"({"objects": [{"name": "Clock", "components": [{"type": "ElapsedTime"}]}]})");
+    Load("s");
+    auto* clock = Object("/Clock").GetComponent<ElapsedTime>();
+    Frames(1);
+    clock->StartTime();
+    Seconds(3600.5);
+    EXPECT_EQ(clock->GetElapsedTime(), "01:00:00");
+}
+
 }  // namespace
 }  // namespace game::test

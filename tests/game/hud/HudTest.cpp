@@ -262,6 +262,16 @@ TEST_F(Hud, GlobalHudRemembersAManagerPerWorld) {
     EXPECT_EQ(GlobalHUD::HUDManager(later), nullptr);
 }
 
+TEST_F(Hud, GlobalHudForgetsTheManagerOfAWorldThatIsGone) {
+    ASSERT_NE(GlobalHUD::HUDManager(world()), nullptr);
+    // A second runtime in the same process, as the play benchmark makes one run after another:
+    // the manager remembered from the first must not be reached through its destroyed world.
+    Restart();
+    Load("hud");
+    Frames(1);
+    EXPECT_EQ(GlobalHUD::HUDManager(world()), world().FindFirst<HUDManager>());
+}
+
 TEST_F(Hud, HoldingJTheNumberKeysShowTestTexts) {
     auto& input = runtime_->input();
     auto press = [&](engine::Key key) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "GameFixture.h"
 #include "engine/anim/Animator.h"
@@ -201,9 +205,9 @@ TEST_F(DoorsTest, ADoorThatNeverOpensRattlesAndSaysItIsLocked) {
 }
 
 TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsInside) {
-    auto& shed = *Object("/Shed door").GetComponent<Door02>();
+    auto& shed = *Object("/Shed door/Hinge").GetComponent<Door02>();
     auto& trigger = *Object("/Trigger").GetComponent<TriggerMakeOut>();
-    auto& sound = *Object("/Shed door").GetComponent<engine::AudioSource>();
+    auto& sound = *Object("/Shed door/Hinge").GetComponent<engine::AudioSource>();
     shed.useTriggerMakeOut = true;
     shed.triggerMakeOut = &trigger;
 
@@ -213,9 +217,9 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     trigger.InTrigger = true;
     shed.Interact(player());
     EXPECT_TRUE(shed.Open);
-    EXPECT_TRUE(Object("/Shed door").GetComponent<engine::Animator>()->GetBool("Open"));
+    EXPECT_TRUE(Object("/Shed door/Hinge").GetComponent<engine::Animator>()->GetBool("Open"));
     Frames(2);
-    EXPECT_TRUE(sound.isPlaying()) << "the opening clip's event plays the creak";
+    EXPECT_TRUE(sound.IsPlaying()) << "the opening clip's event plays the creak";
     EXPECT_FALSE(shed.CanInteract(player())) << "busy while its sound plays";
     Seconds(1.1);
     EXPECT_TRUE(trigger.One) << "the trigger's sequence ran, started by the door";
@@ -223,7 +227,7 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     // Once the trigger has had its turn the door is an ordinary one.
     Load("doors");
     Frames(1);
-    auto& again = *Object("/Shed door").GetComponent<Door02>();
+    auto& again = *Object("/Shed door/Hinge").GetComponent<Door02>();
     auto& done = *Object("/Trigger").GetComponent<TriggerMakeOut>();
     again.useTriggerMakeOut = true;
     again.triggerMakeOut = &done;
@@ -231,11 +235,58 @@ TEST_F(DoorsTest, TheShedDoorHandsItsFirstOpeningToTheTriggerWhileThePlayerIsIns
     again.Interact(player());
     EXPECT_TRUE(again.Open);
     Frames(2);
-    auto& creak = *Object("/Shed door").GetComponent<engine::AudioSource>();
-    ASSERT_TRUE(creak.isPlaying());
-    while (creak.isPlaying()) Frames(1);
+    auto& creak = *Object("/Shed door/Hinge").GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(creak.IsPlaying());
+    while (creak.IsPlaying()) Frames(1);
     again.Interact(player());
     EXPECT_FALSE(again.Open);
+}
+
+TEST_F(DoorsTest, AnAnimatorDoorSwingsAboutItsOwnHingeAtAnyPlacementAndShutsInItsFrame) {
+    WriteScene("turned", R"({"objects": [
+        {"prefab": "player", "name": "Player", "position": [0, 0.05, -10]},
+        {"prefab": "hud", "name": "HUD"},
+        {"prefab": "door02", "name": "Door 0", "position": [0, 0, 0]},
+        {"prefab": "door02", "name": "Door 90", "position": [5, 0, 0], "rotation": [0, 90, 0]},
+        {"prefab": "door02", "name": "Door -135", "position": [10, 0.2, 0], "rotation": [0, -135, 0]}
+    ]})");
+    Load("turned");
+    Frames(1);
+    for (const char* name : {"/Door 0", "/Door 90", "/Door -135"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject& mount = Object(name);
+        engine::GameObject& leaf = Object(std::string(name) + "/Hinge/Leaf");
+        auto& door = *Object(std::string(name) + "/Hinge").GetComponent<Door02>();
+        const glm::vec3 hinge = mount.transform().position();
+        const glm::vec3 shut = leaf.transform().position();
+        // The leaf's middle stays half a leaf from the hinge, at its height, all along the swing.
+        auto onHinge = [&] {
+            const glm::vec3 d = leaf.transform().position() - hinge;
+            EXPECT_NEAR(glm::length(glm::vec2(d.x, d.z)), 0.5f, 0.01f);
+            EXPECT_NEAR(d.y, 1.04f, 0.01f);
+        };
+        door.Interact(player());
+        Frames(1);
+        EXPECT_LT(glm::distance(leaf.transform().position(), shut), 0.05f)
+            << "no jump at the start";
+        for (int i = 0; i < 8; ++i) {
+            Seconds(0.15);
+            onHinge();
+        }
+        const glm::vec3 open = leaf.transform().position();
+        const glm::vec3 a = glm::normalize(shut - hinge), b = glm::normalize(open - hinge);
+        EXPECT_NEAR(glm::degrees(std::acos(
+                        glm::dot(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)) /
+                        (glm::length(glm::vec2(a.x, a.z)) * glm::length(glm::vec2(b.x, b.z))))),
+                    95.0f, 1.0f)
+            << "opened by its clip's 95 degrees";
+        auto& sound = *Object(std::string(name) + "/Hinge").GetComponent<engine::AudioSource>();
+        while (sound.IsPlaying()) Frames(1);
+        door.Interact(player());
+        Seconds(1.2);
+        onHinge();
+        EXPECT_LT(glm::distance(leaf.transform().position(), shut), 0.01f) << "back in its frame";
+    }
 }
 
 TEST_F(DoorsTest, TheGateOpensOnceAndForGood) {
