@@ -11,6 +11,8 @@
 #include "FuzzSupport.h"
 #include "app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ContentUses.h"
+#include "engine/scene/SceneDescription.h"
 
 namespace {
 
@@ -55,7 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::WriteInput(prefab, split + 1, static_cast<std::size_t>(end - split - 1));
     }
 
-    loader.runtime->scenes().Check("fuzz");
-    if (split != end) loader.runtime->scenes().CheckPrefab("p");
+    // As the content checker reads them: the scene with what it asks of the rest, then the prefab
+    // alone.
+    engine::SceneManager& scenes = loader.runtime->scenes();
+    const auto scene =
+        std::make_shared<const engine::SceneDesc>(engine::ReadScene(scenes.contentRoot(), "fuzz"));
+    scenes.Check(scene);
+    engine::CheckTagSearches(*scene);
+    engine::TermsUsedBy(*scene);
+    if (split != end)
+        scenes.Check(std::make_shared<const engine::SceneDesc>(
+            engine::ReadPrefabAlone(scenes.contentRoot(), "p")));
     return 0;
 }
