@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/PlayRecorder.h"
+#include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/player/CharacterController.h"
@@ -55,7 +56,10 @@ int RunScreenshot(Runtime& runtime, const Options& options) {
     if (!LoadFirstScene(runtime, options)) return 1;
     constexpr double kFrame = 1.0 / 60.0;
     const long frames = std::max(1L, std::lround(options.after / kFrame));
-    for (long i = 0; i < frames; ++i) runtime.Frame(kFrame);
+    for (long i = 0; i < frames; ++i) {
+        if (int signal = StopSignal()) return 128 + signal;
+        runtime.Frame(kFrame);
+    }
     return render->Screenshot(options.screenshotFile, options.width, options.height) ? 0 : 1;
 }
 
@@ -136,6 +140,7 @@ int RunWindow(Runtime& runtime, const Options& options) {
         const SDL_bool capture = playing && !released ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
+        if (int signal = StopSignal()) return 128 + signal;
         const double now = sinceStart();
         // A recording steps the game by the fixed frame of the headless run that replays it; the
         // pacer below still holds the window to real time.
