@@ -458,9 +458,11 @@ void World::Step(double realDelta) {
     time_.time += delta;
     slices_.clear();
     auto systemsDo = [this](void (System::*phase)(World&)) {
-        for (auto& system : systems_)
-            Timed(profiling_ ? TypeNameOf(typeid(*system)) : std::string(),
-                  [&] { ((*system).*phase)(*this); });
+        for (auto& owned : systems_) {
+            System& system = *owned;
+            Timed(profiling_ ? TypeNameOf(typeid(system)) : std::string(),
+                  [&] { (system.*phase)(*this); });
+        }
     };
 
     systemsDo(&System::OnFrameStart);
