@@ -61,6 +61,12 @@ bool AudioSource::IsPlaying() const {
     return system && system->backend().State(voice_) == VoiceState::Playing;
 }
 
+bool AudioSource::IsPaused() const {
+    if (!voice_) return false;
+    AudioSystem* system = audio();
+    return system && system->backend().State(voice_) == VoiceState::Paused;
+}
+
 double AudioSource::time() const {
     if (!voice_) return 0.0;
     AudioSystem* system = audio();

@@ -33,6 +33,8 @@ class AudioSource : public Component {
     void Pause();
     // True while sounding: false when paused, stopped, or when a clip that does not loop has ended.
     bool IsPlaying() const;
+    // True while held by Pause, to go on where it was at the next Play.
+    bool IsPaused() const;
     // Play position in seconds; held while paused, 0 when stopped.
     double time() const;
     // Stops the source and gives it a new clip.

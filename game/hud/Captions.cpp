@@ -86,8 +86,14 @@ void Captions::OnEnable() {
 
 void Captions::OnStart() {
     // The rain and the other loops of the scene began before the captions were there to hear them.
+    wasOn_ = options::Captions(world());
+    CaptionPlaying();
+}
+
+void Captions::CaptionPlaying() {
+    // The pause menu, where the captions are turned on, holds every sound; they go on after it.
     for (const engine::AudioSource* source : world().FindAll<engine::AudioSource>())
-        if (source->IsPlaying()) SoundStarted(*source);
+        if (source->IsPlaying() || source->IsPaused()) SoundStarted(*source);
 }
 
 void Captions::OnDisable() {
@@ -97,6 +103,10 @@ void Captions::OnDisable() {
 }
 
 void Captions::OnUpdate() {
+    // Turned on mid-game, the captions owe a line to the loops already playing, as at the start.
+    const bool on = options::Captions(world());
+    if (on && !wasOn_) CaptionPlaying();
+    wasOn_ = on;
     const double now = world().time().time;
     const auto before = shown_.size();
     std::erase_if(shown_, [now](const Shown& s) { return s.until <= now; });

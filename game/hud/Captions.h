@@ -52,10 +52,12 @@ class Captions : public engine::Component {
     };
 
     void SoundStarted(const engine::AudioSource& source);
+    void CaptionPlaying();
     std::string TextOf(const Shown& shown);
     void Refresh();
 
     std::vector<Shown> shown_;
+    bool wasOn_ = false;
     float fontScale_ = 0.0f;
     std::vector<float> baseFontSizes_;
 };

@@ -64,8 +64,12 @@ await 'recording to' 1 window.stderr
 window=$(xdotool search --name '^Vorgatha$' | head -n1)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
+# The last value the run saved under KEY, "" before it saved one.
+saved() { grep "\"key\":\"$1\"" window.jsonl | tail -n1 | sed -E 's/.*"value":"?([^"}]*)"?}.*/\1/'; }
+
 # Close the intro with the mouse (clicking until its button has come up), walk up the path, look
-# about, pause and resume, interact, and leave through the pause menu's Quit, as a player would.
+# about, pause, turn the captions on in the Options panel with the mouse, resume and walk on with
+# them, interact, and leave through the pause menu's Quit, as a player would.
 for _ in $(seq 1 100); do
     xdotool mousemove --window "$window" 640 617 click 1
     sleep 0.3
@@ -78,8 +82,22 @@ xdotool mousemove_relative -- -30 10; sleep 0.2
 xdotool keydown d; sleep 0.4; xdotool keyup d
 xdotool key Escape
 await '"timescale","value":0.0' 1 window.jsonl
+xdotool mousemove --window "$window" 1106 285 click 1
+sleep 1
+# The captions' row, clicked until it has saved "on" (a click while the panel still fades in is
+# lost).
+for _ in $(seq 1 20); do
+    [ "$(saved captions)" = on ] && break
+    xdotool mousemove --window "$window" 560 147 click 1
+    sleep 0.6
+done
+[ "$(saved captions)" = on ] || { echo "the captions' row never saved on"; exit 1; }
+xdotool mousemove --window "$window" 640 646 click 1
+sleep 0.6
 xdotool key Escape
 await '"timescale","value":1.0' 1 window.jsonl
+xdotool keydown w; sleep 1; xdotool keyup w
+await '"kind":"caption"' 1 window.jsonl
 xdotool key e; sleep 0.5
 xdotool key Escape
 await '"timescale","value":0.0' 2 window.jsonl
@@ -97,6 +115,7 @@ wait "$pid"
 
 grep -q '^hold W$' run.play || { echo "the recording has no key held"; cat run.play; exit 1; }
 grep -q '^mouse down left$' run.play || { echo "the recording has no click"; cat run.play; exit 1; }
+grep -q '"kind":"caption"' window.jsonl || { echo "no caption was shown"; exit 1; }
 
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$game" --headless --play run.play --seed 4242 \
     --data-dir replay-data --events replay.jsonl 2> replay.stderr
