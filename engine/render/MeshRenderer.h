@@ -1,11 +1,12 @@
 #pragma once
-// Draws one primitive mesh with a material at its object's transform (the primitives fill the
-// unit cube, so the object's scale is its size in metres).
+// Draws one primitive mesh, or a model built of them (Model.h), with a material at its object's
+// transform (the primitives fill the unit cube, so the object's scale is its size in metres).
 
 #include <cstdint>
 
 #include "engine/core/Asset.h"
 #include "engine/render/Material.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/MeshData.h"
 
@@ -16,6 +17,8 @@ class FigureRenderer;
 class MeshRenderer : public Renderer {
   public:
     gl::PrimitiveShape mesh = gl::PrimitiveShape::Box;
+    // Drawn instead of `mesh` when set.
+    AssetRef<Model> model{"model"};
     AssetRef<Material> material{"material"};
 
     bool WorldBounds(glm::vec3& center, float& radius) const override;
@@ -30,6 +33,7 @@ class MeshRenderer : public Renderer {
     mutable bool boundsValid_ = false;
     mutable std::uint64_t boundsVersion_ = 0;
     mutable gl::PrimitiveShape boundsMesh_ = gl::PrimitiveShape::Box;
+    mutable const Model* boundsModel_ = nullptr;
     mutable gl::BoundingSphere bounds_;
 };
 

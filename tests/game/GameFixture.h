@@ -40,6 +40,8 @@ class GameFixture : public ::testing::Test {
     // test-output/screenshots/<name>.png for a person to look at, and gives the picture back
     // (empty when no display could be opened).
     engine::gl::Image Screenshot(const std::string& name, int width = 1280, int height = 720);
+    // The display the screenshots are drawn on, once one has been taken; null before.
+    engine::RenderSystem* display() { return render_; }
     // Game debug lines seen so far.
     const std::vector<std::string>& gameLines() const { return gameLines_; }
 

@@ -32,9 +32,12 @@ enum class PrimitiveShape {
     // A long dress, height 1 along Y: a quarter of its width at the top, flaring in folds to the
     // full width at a hem torn into seven points; open below, its inside shaded too.
     Gown,
+    // A coarse sphere of diameter 1, eight facets round: a clump of leaves, a sack, a stone,
+    // where a smooth sphere's hundreds of triangles would go unseen.
+    Blob,
 };
 
-inline constexpr int kPrimitiveShapeCount = static_cast<int>(PrimitiveShape::Gown) + 1;
+inline constexpr int kPrimitiveShapeCount = static_cast<int>(PrimitiveShape::Blob) + 1;
 
 struct BoundingSphere {
     glm::vec3 center{0.0f};
