@@ -116,7 +116,7 @@ TEST_F(DoorCheck, TheChasingGhostGetsThroughEveryDoorFromBothSides) {
         LoadWithGhost(scene);
         const std::vector<Doorway> doors = Doorways();
         if (std::string(scene) == "Episode_1") {
-            ASSERT_EQ(doors.size(), 7u) << "the episode's seven doors";
+            ASSERT_EQ(doors.size(), 9u) << "the house's seven doors and the bathhouse's two";
         }
         for (const Doorway& door : doors) {
             SCOPED_TRACE(door.path);
