@@ -2,11 +2,17 @@
 // the navigation mesh the build baked, from each place the story sends them to the next, with the
 // doors open as they would have opened them. The escape and the outbuilding's last room move the
 // player, so the walk goes on from where they are set down: on the hill, then on the foundation.
+// And the edges: walking straight on in any direction never leaves the grounds, the yard behind
+// the gate or the hill.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -114,6 +120,60 @@ TEST_F(EpisodeTwoWays, FromTheFoundationPastTheGateToTheWellAndThePantry) {
              "Before well", "Before chest", "Back porch", "Outside back door", "Inside back door",
              "Back room by kitchen door", "Kitchen by back room door", "Before pantry door"}));
 }
+
+// --- The edges of the world ----------------------------------------------------------------------
+
+// Where a player can stand, and the walls, fences and rims that keep them there.
+struct Ground {
+    const char* name;
+    glm::vec3 start;
+    bool onTheHill;
+    float west, east, south, north;
+};
+constexpr Ground kGrounds[] = {
+    {"the grounds", {20, 0.05f, -186}, false, -40, 50, -203, -138},
+    {"the yard behind the gate", {6, 0.05f, -131}, false, -8, 10, -138, -125},
+    {"the hill", {-2.5f, 17.8f, -86}, true, -15.8f, 11.8f, -109.8f, -72.2f},
+};
+
+class WalkingAwayInEpisodeTwo : public EpisodeTwoWays,
+                                public ::testing::WithParamInterface<std::tuple<int, float>> {};
+
+TEST_P(WalkingAwayInEpisodeTwo, ForAMinuteEndsStillOnTheGroundInside) {
+    const Ground& ground = kGrounds[std::get<0>(GetParam())];
+    const float yaw = std::get<1>(GetParam());
+    if (ground.onTheHill) {
+        Object("/GAMEOBJECTS").SetActive(false);
+        Object("/MAKEYOUR").SetActive(true);
+    }
+    SetDown(ground.start, yaw);
+    engine::GameObject& far = world().CreateObject("Far away");
+    far.transform().SetPosition(ground.start + 500.0f * glm::vec3(std::sin(glm::radians(yaw)), 0.0f,
+                                                                  std::cos(glm::radians(yaw))));
+    engine::ScriptedPlayer player(world());
+    for (engine::ScriptPoll poll : {player.Face(far), player.Hold(engine::Key::W)}) {
+        std::optional<std::string> done;
+        for (int i = 0; i < 600 && !(done = poll()); ++i) Frames(1);
+        ASSERT_EQ(done.value_or("still going"), "");
+    }
+    Seconds(60);
+
+    const glm::vec3 at = Object("/Player").transform().position();
+    SCOPED_TRACE(fmt::format("{} at {} degrees: ended at ({:.2f}, {:.2f}, {:.2f})", ground.name,
+                             yaw, at.x, at.y, at.z));
+    EXPECT_GT(glm::distance(at, ground.start), 3.0f) << "the walk went somewhere";
+    EXPECT_TRUE(walker().grounded());
+    EXPECT_NEAR(at.y, ground.start.y, 0.3f) << "on the ground, not fallen";
+    EXPECT_GT(at.x, ground.west);
+    EXPECT_LT(at.x, ground.east);
+    EXPECT_GT(at.z, ground.south);
+    EXPECT_LT(at.z, ground.north);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDirection, WalkingAwayInEpisodeTwo,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Values(0.0f, 45.0f, 90.0f, 135.0f, 180.0f,
+                                                              225.0f, 270.0f, 315.0f)));
 
 }  // namespace
 }  // namespace game::test
