@@ -131,7 +131,7 @@ struct Ground {
     float west, east, south, north;
 };
 constexpr Ground kGrounds[] = {
-    {"the grounds", {20, 0.05f, -186}, false, -40, 50, -203, -138},
+    {"the grounds", {20, 0.05f, -186}, false, -40, 50, -200, -138},
     {"the yard behind the gate", {6, 0.05f, -131}, false, -8, 10, -138, -125},
     {"the hill", {-2.5f, 17.8f, -86}, true, -15.8f, 11.8f, -109.8f, -72.2f},
 };
