@@ -93,7 +93,7 @@ class Outbuilding : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         UseContentPrefabs({"player", "hud", "ghost", "ghost_chase", "door", "door02", "black_flash",
-                           "gate", "well_sealed", "chest"});
+                           "gate", "well_sealed", "well", "chest"});
         WriteScene("outbuilding", kScene);
         Start("English");
         Load("outbuilding");
