@@ -19,6 +19,7 @@
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
 #include "game/hud/HUDManager.h"
+#include "game/hud/KeyHint.h"
 #include "game/hud/ShineEffectUI.h"
 #include "game/hud/miganie.h"
 #include "game/interactables/Docs.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes() {
     auto& r = engine::TypeRegistry::Get();
     // HUD
     HUDManager::Register(r);
+    KeyHint::Register(r);
     miganie::Register(r);
     ShineEffectUI::Register(r);
     // Interactables
