@@ -114,7 +114,8 @@ TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
 
 // --- The pointer ---------------------------------------------------------------------------------
 
-void InputSystem::UpdatePointer(World& world, UiSystem* ui) {
+void InputSystem::OnLateFrame(World& world) {
+    UiSystem* ui = world.GetSystem<UiSystem>();
     std::vector<Selectable*> shown;
     if (ui) shown = ui->PressableControls();
     const bool free = !shown.empty();
@@ -397,7 +398,6 @@ void InputSystem::OnFrameStart(World& world) {
     touchLook_ = glm::vec2(0.0f);
     for (OwnedTouch& t : owned_) t.touch.began = false;
     UiSystem* ui = world.GetSystem<UiSystem>();
-    UpdatePointer(world, ui);
     // UI bindings run while the events are applied and may feed more; those wait a frame.
     std::vector<InputEvent> events = std::move(queue_);
     queue_.clear();

@@ -21,8 +21,9 @@
 //
 // While a screen with controls is up (a control a person could press is shown: the intro, a note,
 // the pause menu, a menu), the mouse is a pointer: its motion looks nowhere, and the window shows
-// the cursor. The answer is worked out as each frame starts, from the screen the last frame left,
-// and written to the event log ("pointer") whenever it or the controls shown change.
+// the cursor. The answer is worked out at the end of each frame's logic, from the screen that frame
+// shows, for the events of the next one, and written to the event log ("pointer") whenever it or
+// the controls shown change.
 
 #include <array>
 #include <bitset>
@@ -103,6 +104,8 @@ class InputSystem : public System {
     const std::vector<Touch>& touches() const { return touches_; }
 
     void OnFrameStart(World& world) override;
+    // Works out whether the pointer is free from the screen this frame shows.
+    void OnLateFrame(World& world) override;
 
   private:
     friend class ButtonShortcut;
@@ -128,7 +131,7 @@ class InputSystem : public System {
     bool ClickShortcut(Key key, UiSystem& ui);
     bool ClickShortcut(GamepadButton button, UiSystem& ui);
     bool ClickShortcut(InputAction action, UiSystem& ui);
-    void UpdatePointer(World& world, UiSystem* ui);
+
     TouchControl* ControlAt(glm::vec2 pixel, glm::vec2 screen) const;
 
     // The UI system, when the world has one, is offered pointers first.
