@@ -5,6 +5,9 @@
 //   bench_render_scene                              every view, 1280 x 720
 //   bench_render_scene --benchmark_filter=Kitchen   one room
 //   bench_render_scene --pictures=DIR               also writes each view, as timed, to DIR
+//   bench_render_scene --frames=N                   N frames a view instead of 2 s of them, for a
+//                                                   count of the work that load does not skew
+//                                                   (perf stat -e instructions:u)
 //
 // Each frame is what the window does between two presents: one frame of logic, the scene at the
 // internal resolution the game picks on this driver, the overlay, and a wait for the drawing to
@@ -14,10 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +36,7 @@
 #include "engine/render/gl/Image.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/services/SystemLanguage.h"
+#include "game/interactables/Docs.h"
 
 namespace {
 
@@ -135,17 +141,23 @@ engine::GameObject* Find(app::Runtime& runtime, const char* path) {
 }
 
 // Loads the episode afresh and brings up the screen wanted, with the player at the view.
-bool Prepare(app::Runtime& runtime, const View& view, Screen screen, std::string& error) {
+// The last second is drawn, as the window would draw it, so that what keeps still has settled
+// into its batches before the timing starts.
+bool Prepare(app::Runtime& runtime, const View& view, Screen screen,
+             const std::function<void()>& draw, std::string& error) {
     if (!runtime.scenes().LoadNow("Episode_1")) {
         error = "Episode_1 did not load";
         return false;
     }
+    // As the pause menu's Restart does: the last run may have left the game stopped.
+    runtime.world().SetTimeScale(1.0);
     // The intro's button shows after 1.5 s.
     for (int i = 0; i < 100; ++i) runtime.Frame(kFrameSeconds);
     if (screen != Screen::Intro) {
         engine::GameObject* close = Find(runtime, "/Intro/Close");
-        if (!close || !runtime.ui().Click(*close).empty()) {
-            error = "the intro could not be closed";
+        const std::string why = close ? runtime.ui().Click(*close) : "it is not in the scene";
+        if (!why.empty()) {
+            error = "the intro could not be closed: " + why;
             return false;
         }
     }
@@ -156,33 +168,33 @@ bool Prepare(app::Runtime& runtime, const View& view, Screen screen, std::string
     }
     player->Teleport(view.feet, engine::QuatFromEuler({0.0f, view.yaw, 0.0f}));
     if (auto* head = player->camera()) head->SetPitch(view.pitch);
-    const char* over = screen == Screen::Note    ? "/Notes/Page 1"
-                       : screen == Screen::Pause ? "/Pause menu/Menu"
-                                                 : nullptr;
-    if (over) {
-        engine::GameObject* o = Find(runtime, over);
-        if (!o) {
-            error = std::string("no ") + over;
+    // Each screen comes up as in play, stopping the game as it does there.
+    if (screen == Screen::Pause) {
+        runtime.input().Feed(engine::KeyEvent{engine::Key::Escape, true});
+        runtime.input().Feed(engine::KeyEvent{engine::Key::Escape, false});
+    } else if (screen == Screen::Note) {
+        engine::GameObject* note = Find(runtime, "/Notes/Note 1");
+        auto* reader = note ? note->GetComponent<game::Docs>() : nullptr;
+        if (!reader) {
+            error = "no note to read";
             return false;
         }
-        o->SetActive(true);
+        reader->Interact(player->gameObject());
     }
-    for (int i = 0; i < 30; ++i) runtime.Frame(kFrameSeconds);
+    for (int i = 0; i < 60; ++i) runtime.Frame(kFrameSeconds, draw);
     return true;
 }
 
 void SceneFrame(benchmark::State& state, View view, Screen screen) {
     Game& game = SharedGame();
     app::Runtime& runtime = *game.runtime;
+    engine::gl::RenderTarget target(kWidth, kHeight);
+    const std::function<void()> draw = [&] { game.render->Draw(target); };
     std::string error;
-    if (!Prepare(runtime, view, screen, error)) {
+    if (!Prepare(runtime, view, screen, draw, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::gl::RenderTarget target(kWidth, kHeight);
-    const auto draw = [&] { game.render->Draw(target); };
-    // The first frames build the driver's shader variants; they are not what a player sees.
-    for (int i = 0; i < 3; ++i) runtime.Frame(kFrameSeconds, draw);
     glFinish();
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -212,14 +224,20 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     std::printf("llvmpipe rendering threads: %s\n", std::getenv("LP_NUM_THREADS"));
-    for (int i = 1; i < argc; ++i) {
+    long frames = 0;
+    for (int i = 1; i < argc;) {
         const std::string arg = argv[i];
-        if (arg.rfind("--pictures=", 0) != 0) continue;
-        PictureFolder() = arg.substr(11);
-        fs::create_directories(PictureFolder());
+        if (arg.rfind("--pictures=", 0) == 0) {
+            PictureFolder() = arg.substr(11);
+            fs::create_directories(PictureFolder());
+        } else if (arg.rfind("--frames=", 0) == 0) {
+            frames = std::max(1L, std::atol(arg.c_str() + 9));
+        } else {
+            ++i;
+            continue;
+        }
         for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
         --argc;
-        break;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -234,10 +252,13 @@ int main(int argc, char** argv) {
             if (screen != Screen::Play && std::string(view.name) != "Hall") continue;
             const std::string name =
                 std::string("Episode1/") + view.name + "/" + ScreenName(screen);
-            benchmark::RegisterBenchmark(name.c_str(), SceneFrame, view, screen)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(2.0);
+            auto* b = benchmark::RegisterBenchmark(name.c_str(), SceneFrame, view, screen)
+                          ->Unit(benchmark::kMillisecond)
+                          ->UseRealTime();
+            if (frames > 0)
+                b->Iterations(frames);
+            else
+                b->MinTime(2.0);
         }
     // The scene's own lines (a scene loaded, a door opened) would bury the results.
     engine::Logger::Get().SetStderrLevel(engine::LogLevel::Error);

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace engine::gl {
@@ -77,12 +78,42 @@ struct Queued {
     float depth;
 };
 
+// What was last drawn into the scene image, to tell a frame of the same world from a new one.
+struct DrawnWorld {
+    std::vector<Camera> cameras;
+    std::vector<DrawItem> items;
+    std::vector<Light> lights;
+    std::vector<ParticleBatch> particles;
+    Environment environment;
+    glm::ivec2 size{0};
+    std::uint64_t resources = 0;
+    bool valid = false;
+
+    bool Shows(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) const {
+        return valid && s == size && r == resources && f.environment == environment &&
+               f.cameras == cameras && f.items == items && f.lights == lights &&
+               f.particles == particles;
+    }
+    void Keep(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) {
+        cameras = f.cameras;
+        items = f.items;
+        lights = f.lights;
+        particles = f.particles;
+        environment = f.environment;
+        size = s;
+        resources = r;
+        valid = true;
+    }
+};
+
 }  // namespace
 
 struct Renderer::Impl {
     explicit Impl(GraphicsDevice& d);
 
     void RenderInto(const RenderFrame& frame, GLuint output, glm::ivec2 size);
+    // Every camera, in depth order, into `scene`.
+    void DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize);
     void DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size);
     void DrawQueued(const Queued& q, std::span<const Light> lights, const LitProgram*& current);
 
@@ -98,6 +129,9 @@ struct Renderer::Impl {
     RenderStats stats;
     LightPicker picker;
     float resolutionScale = 1.0f;
+    // Moves on whenever a mesh or material is made, changed or removed.
+    std::uint64_t resourcesVersion = 1;
+    DrawnWorld drawn;
 
     // Kept between frames so a steady frame allocates nothing.
     std::vector<std::size_t> cameraOrder;
@@ -166,21 +200,27 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
         mesh.lo = glm::min(mesh.lo, p);
         mesh.hi = glm::max(mesh.hi, p);
     }
+    ++impl_->resourcesVersion;
     return impl_->meshes.Add(std::move(mesh));
 }
 
 void Renderer::DestroyMesh(MeshHandle mesh) {
+    ++impl_->resourcesVersion;
     impl_->meshes.Remove(mesh);
 }
 
 MaterialHandle Renderer::CreateMaterial(const Material& material) {
+    ++impl_->resourcesVersion;
     return impl_->materials.Add(material);
 }
 
 bool Renderer::SetMaterial(MaterialHandle handle, const Material& material) {
     Material* block = impl_->materials.Find(handle);
     if (!block) return false;
+    // The scene sets every material it draws with every frame, mostly to what it was.
+    if (*block == material) return true;
     *block = material;
+    ++impl_->resourcesVersion;
     return true;
 }
 
@@ -189,6 +229,7 @@ const Material* Renderer::FindMaterial(MaterialHandle handle) const {
 }
 
 void Renderer::DestroyMaterial(MaterialHandle handle) {
+    ++impl_->resourcesVersion;
     impl_->materials.Remove(handle);
 }
 
@@ -229,6 +270,19 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     if (size.x <= 0 || size.y <= 0) return;
 
     overlay.UploadAtlas(frame.overlay.atlas);
+    // A screen that hides the whole picture (an opaque backdrop) leaves nothing of the world to
+    // draw under it.
+    if (const std::optional<glm::vec4> cover = overlay.Arrange(frame.overlay.quads, size)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        glViewport(0, 0, size.x, size.y);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(cover->x, cover->y, cover->z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        overlay.Draw(frame.overlay.quads, size, stats);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
 
     // Handles are resolved once a frame, however many cameras draw the item.
     itemMeshes.resize(frame.items.size());
@@ -247,7 +301,29 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(glm::round(glm::vec2(size) * resolutionScale)), glm::ivec2(1));
     const bool viaSceneImage = ScreenEffectsPass::NeedsSceneImage(frame.effects, sceneSize != size);
-    const GLuint scene = viaSceneImage ? effects.SceneImage(sceneSize).framebuffer() : output;
+    // A world that is just as it was when last drawn (a game paused under a menu or a note) is
+    // the image already drawn: on a software renderer that is most of the frame saved.
+    if (!viaSceneImage || !drawn.Shows(frame, sceneSize, resourcesVersion)) {
+        DrawWorld(frame, viaSceneImage ? effects.SceneImage(sceneSize).framebuffer() : output,
+                  sceneSize);
+        if (viaSceneImage)
+            drawn.Keep(frame, sceneSize, resourcesVersion);
+        else
+            drawn.valid = false;
+    }
+
+    // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
+    // window); only the passes that write whole pixels touch alpha.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (viaSceneImage) effects.Resolve(frame.effects.blur, output, size, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);
+    overlay.Draw(frame.overlay.quads, size, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::Impl::DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -276,16 +352,6 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (std::size_t index : cameraOrder) DrawCamera(frame, frame.cameras[index], sceneSize);
-
-    // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
-    // window); only the passes that write whole pixels touch alpha.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (viaSceneImage) effects.Resolve(frame.effects.blur, output, size, stats);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glBindFramebuffer(GL_FRAMEBUFFER, output);
-    if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);
-    overlay.Draw(frame.overlay.quads, size, stats);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // --- One camera ----------------------------------------------------------------------------------
@@ -410,7 +476,8 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     glUniform2f(p.specular, std::max(m.specular, 0.0f), std::max(m.glossiness, 1.0f));
     // A zero scale would divide the pattern into nothing but NaNs.
     glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
-    glUniform1f(p.meshUv, m.mapping == PatternMapping::MeshUv ? 1.0f : 0.0f);
+    glUniform1f(p.meshUv,
+                m.mapping == PatternMapping::MeshUv || q.item->bakedPattern ? 1.0f : 0.0f);
     p.lights.Upload(
         PackLights(lights,
                    picker.Pick(lights, visibleLights, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),

@@ -464,36 +464,41 @@ const std::string_view kOverlayVertex = R"(
 layout(location = 0) in vec2 a_position;  // Pixels, y down
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec2 a_fill;  // Image weight, atlas weight
 
 uniform vec2 u_targetSize;
 
 out vec2 v_uv;
 out vec4 v_color;
-out vec2 v_fill;
 
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_fill = a_fill;
     vec2 ndc = a_position / u_targetSize * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )";
 
+// FILL is the kind of every quad of a draw: 0 a plain colour, 1 an image, 2 a glyph's coverage.
 const std::string_view kOverlayFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in vec2 v_fill;
 
+#if FILL == 1
 uniform sampler2D u_image;
+#elif FILL == 2
 uniform sampler2D u_atlas;
+#endif
 
 out vec4 o_color;
 
 void main() {
-    vec4 color = v_color * mix(vec4(1.0), texture(u_image, v_uv), v_fill.x);
-    color.a *= mix(1.0, texture(u_atlas, v_uv).r, v_fill.y);
+#if FILL == 1
+    vec4 color = v_color * texture(u_image, v_uv);
+#elif FILL == 2
+    vec4 color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).r);
+#else
+    vec4 color = v_color;
+#endif
     o_color = vec4(color.rgb * color.a, color.a);
 }
 )";

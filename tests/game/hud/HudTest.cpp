@@ -120,9 +120,11 @@ TEST_F(Hud, ThePromptNamesTheKeyOfTheDeviceUsedLastAndTheTouchRingWaitsForATouch
     EXPECT_EQ(CenterText(), "Open [E]");
     EXPECT_FLOAT_EQ(ring(), 1.0f) << "once seen, touch controls stay";
     // The log keeps what the door says, whatever device named its key.
-    for (const std::string& line : world().events().Lines())
-        if (line.find(R"("kind":"center")") != std::string::npos)
+    for (const std::string& line : world().events().Lines()) {
+        if (line.find(R"("kind":"center")") != std::string::npos) {
             EXPECT_EQ(line.find("["), std::string::npos) << line;
+        }
+    }
 }
 
 TEST_F(Hud, TheCrosshairScalesRelativeToItselfAndOnlyForTheInteractionAbility) {
