@@ -45,7 +45,17 @@
 #include "game/interactables/noOpen.h"
 #include "game/localization/Lang.h"
 #include "game/localization/SetTranslate.h"
+#include "game/pursuer/MAKEYOURDial.h"
+#include "game/pursuer/NavMesh.h"
 #include "game/pursuer/ScrimAI.h"
+#include "game/pursuer/ScrimAI2.h"
+#include "game/pursuer/Shagi.h"
+#include "game/pursuer/Stuki.h"
+#include "game/pursuer/Vidno.h"
+#include "game/pursuer/VorgathaMakeDead.h"
+#include "game/pursuer/doorClosef.h"
+#include "game/pursuer/eyesClosed.h"
+#include "game/pursuer/lookatt.h"
 #include "game/story/TriggerMakeOut.h"
 #include "game/viewer/MouseOrbit.h"
 #include "game/viewer/ViewerUnlock.h"
@@ -85,7 +95,17 @@ void RegisterGameTypes() {
     kartinaScrim::Register(r);
     TakeBook::Register(r);
     // Pursuer
+    ScrimAI2::Register(r);
+    eyesClosed::Register(r);
     ScrimAI::Register(r);
+    NavMesh::Register(r);
+    lookatt::Register(r);
+    Vidno::Register(r);
+    VorgathaMakeDead::Register(r);
+    Shagi::Register(r);
+    Stuki::Register(r);
+    MAKEYOURDial::Register(r);
+    doorClosef::Register(r);
     // Story
     TriggerMakeOut::Register(r);
     // Flow

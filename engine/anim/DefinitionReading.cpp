@@ -16,7 +16,9 @@ std::string Element(const std::string& where, std::size_t index) {
 
 void AllowOnlyKeys(const nlohmann::json& object, const std::string& where, const char* what,
                    std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        // A name the lambda can capture; clang 14 does not capture structured bindings.
+        const std::string& key = item.key();
         if (std::find_if(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }) !=
             allowed.end())
             continue;

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/ActionEvents.h"
 #include "engine/input/ButtonShortcut.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchButton.h"
@@ -24,6 +25,10 @@ void RegisterInputTypes() {
     r.Class<TouchStick>("TouchStick").Base<TouchControl>().Field("radius", &TouchStick::radius);
     r.Class<TouchLookArea>("TouchLookArea").Base<TouchControl>();
     r.Class<TouchButton>("TouchButton").Base<TouchControl>().Field("action", &TouchButton::action);
+    r.Class<ActionEvents>("ActionEvents")
+        .Field("action", &ActionEvents::action)
+        .Field("onPressed", &ActionEvents::onPressed)
+        .Field("onReleased", &ActionEvents::onReleased);
     r.Class<ButtonShortcut>("ButtonShortcut").Field("action", &ButtonShortcut::action);
     r.Class<TouchOnly>("TouchOnly");
 }

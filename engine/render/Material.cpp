@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetDefinition.h"
 
 namespace engine {
 
@@ -20,37 +20,12 @@ gl::Material Material::ToRenderer() const {
     m.emissive = SrgbToLinear(emissive) * emissiveIntensity;
     m.blend = blend;
     m.pattern = pattern;
+    m.mapping = mapping;
     m.patternScale = patternScale;
     m.specular = specular;
     m.glossiness = glossiness;
     return m;
 }
-
-namespace {
-
-// Reads one definition field through the same codecs scene fields use, so colours and enums are
-// written the same way everywhere.
-class DefinitionReader : public FieldReader {
-  public:
-    explicit DefinitionReader(std::string& error) : error_(error) {}
-    void Error(std::string message) override {
-        if (error_.empty()) error_ = field_ + ": " + message;
-    }
-    void Defer(std::string, std::function<std::string(GameObject*)>) override {
-        Error("a material cannot refer to objects");
-    }
-    std::shared_ptr<void> FindAsset(std::type_index, std::string_view) override {
-        Error("a material cannot refer to other assets");
-        return nullptr;
-    }
-    const char* Label() const override { return field_.c_str(); }
-    std::string field_;
-
-  private:
-    std::string& error_;
-};
-
-}  // namespace
 
 std::shared_ptr<Material> Material::FromJson(const std::string& name, const nlohmann::json& def,
                                              std::string& error) {
@@ -60,9 +35,9 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
     }
     auto m = std::make_shared<Material>();
     m->name = name;
-    DefinitionReader r(error);
+    AssetDefinitionReader r(error);
     for (const auto& [key, value] : def.items()) {
-        r.field_ = key;
+        r.At(key);
         if (key == "color")
             FieldCodec<Color>::Read(m->color, value, r);
         else if (key == "emissive")
@@ -73,6 +48,8 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
             FieldCodec<gl::BlendMode>::Read(m->blend, value, r);
         else if (key == "pattern")
             FieldCodec<gl::SurfacePattern>::Read(m->pattern, value, r);
+        else if (key == "mapping")
+            FieldCodec<gl::PatternMapping>::Read(m->mapping, value, r);
         else if (key == "patternScale")
             FieldCodec<float>::Read(m->patternScale, value, r);
         else if (key == "specular")
@@ -82,7 +59,7 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
         else
             r.Error(
                 "unknown material field; use color, emissive, emissiveIntensity, blend, pattern, "
-                "patternScale, specular, glossiness");
+                "mapping, patternScale, specular, glossiness");
     }
     return error.empty() ? m : nullptr;
 }

@@ -21,6 +21,8 @@ class Material {
     float emissiveIntensity = 1.0f;
     gl::BlendMode blend = gl::BlendMode::Opaque;
     gl::SurfacePattern pattern = gl::SurfacePattern::None;
+    // MeshUv lays the pattern along each part of a model rather than across the model's space.
+    gl::PatternMapping mapping = gl::PatternMapping::Box;
     float patternScale = 1.0f;
     float specular = 0.15f;
     float glossiness = 24.0f;

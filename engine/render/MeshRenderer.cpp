@@ -27,13 +27,23 @@ bool MeshRenderer::Drawn() const {
     return true;
 }
 
+const Material* MeshRenderer::DrawnMaterial() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (const FigureRenderer* f = o->GetComponent<FigureRenderer>(); f && f->material)
+            return f->material.get();
+    return material.get();
+}
+
 bool MeshRenderer::WorldBounds(glm::vec3& center, float& radius) const {
     const std::uint64_t version = transform().version();
-    if (!boundsValid_ || boundsVersion_ != version || boundsMesh_ != mesh) {
-        bounds_ = gl::TransformBounds(LocalBounds(mesh), transform().localToWorld());
+    if (!boundsValid_ || boundsVersion_ != version || boundsMesh_ != mesh ||
+        boundsModel_ != model.get()) {
+        bounds_ = gl::TransformBounds(model ? model->bounds() : LocalBounds(mesh),
+                                      transform().localToWorld());
         boundsValid_ = true;
         boundsVersion_ = version;
         boundsMesh_ = mesh;
+        boundsModel_ = model.get();
     }
     center = bounds_.center;
     radius = bounds_.radius;

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
@@ -23,7 +24,9 @@ void RegisterRenderTypes() {
                                         {"Sphere", gl::PrimitiveShape::Sphere},
                                         {"Quad", gl::PrimitiveShape::Quad},
                                         {"Capsule", gl::PrimitiveShape::Capsule},
-                                        {"Cone", gl::PrimitiveShape::Cone}});
+                                        {"Cone", gl::PrimitiveShape::Cone},
+                                        {"Gown", gl::PrimitiveShape::Gown},
+                                        {"Blob", gl::PrimitiveShape::Blob}});
     r.Enum<gl::LightType>("LightType",
                           {{"Point", gl::LightType::Point}, {"Spot", gl::LightType::Spot}});
     r.Enum<CameraClear>("CameraClear", {{"SolidColor", CameraClear::SolidColor},
@@ -50,6 +53,8 @@ void RegisterRenderTypes() {
                                                   {"WetEarth", gl::SurfacePattern::WetEarth},
                                                   {"Stone", gl::SurfacePattern::Stone},
                                                   {"Metal", gl::SurfacePattern::Metal}});
+    r.Enum<gl::PatternMapping>("PatternMapping", {{"Box", gl::PatternMapping::Box},
+                                                  {"MeshUv", gl::PatternMapping::MeshUv}});
 
     r.Class<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
@@ -64,8 +69,11 @@ void RegisterRenderTypes() {
     r.Class<MeshRenderer>("MeshRenderer")
         .Base<Renderer>()
         .Field("mesh", &MeshRenderer::mesh)
+        .Field("model", &MeshRenderer::model)
         .Field("material", &MeshRenderer::material);
-    r.Class<FigureRenderer>("FigureRenderer").Base<Renderer>();
+    r.Class<FigureRenderer>("FigureRenderer")
+        .Base<Renderer>()
+        .Field("material", &FigureRenderer::material);
     r.Class<Light>("Light")
         .Field("type", &Light::type)
         .Field("color", &Light::color)
@@ -118,6 +126,12 @@ void InstallRenderScene(World& world, AssetLibrary& assets) {
         {"Material", typeid(Material),
          [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
              return Material::FromJson("", def, error);
+         },
+         nullptr});
+    assets.RegisterKind(
+        {"Model", typeid(Model),
+         [](const nlohmann::json& def, std::string& error) -> std::shared_ptr<void> {
+             return Model::FromJson(def, error);
          },
          nullptr});
 }

@@ -10,7 +10,7 @@ class World;
 // and their enumerations.
 void RegisterRenderTypes();
 
-// The render scene (visibility, headless too) and the "Material" asset kind.
+// The render scene (visibility, headless too) and the "Material" and "Model" asset kinds.
 void InstallRenderScene(World& world, AssetLibrary& assets);
 
 }  // namespace engine

@@ -49,6 +49,36 @@ gl::MaterialHandle RenderSystem::HandleFor(const Material* material) {
     return it->second.handle;
 }
 
+gl::MeshHandle RenderSystem::MeshFor(const MeshRenderer& r) {
+    const Model* model = r.model.get();
+    if (!model) return renderer_->Primitive(r.mesh);
+    auto it = models_.find(model);
+    if (it != models_.end() && it->second.model.expired()) {
+        renderer_->DestroyMesh(it->second.mesh);
+        models_.erase(it);
+        it = models_.end();
+    }
+    if (it == models_.end())
+        it = models_
+                 .emplace(model,
+                          UploadedModel{r.model.shared(), renderer_->CreateMesh(model->mesh()), 0})
+                 .first;
+    it->second.lastUsed = frames_;
+    return it->second.mesh;
+}
+
+void RenderSystem::ForgetUnusedModels() {
+    constexpr std::uint64_t kIdleFrames = 300;
+    for (auto it = models_.begin(); it != models_.end();) {
+        if (frames_ - it->second.lastUsed > kIdleFrames || it->second.model.expired()) {
+            renderer_->DestroyMesh(it->second.mesh);
+            it = models_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void RenderSystem::ForgetUnusedMaterials() {
     // Materials of scenes left behind are dropped once nothing has drawn with them for a while.
     constexpr std::uint64_t kIdleFrames = 300;
@@ -64,7 +94,10 @@ void RenderSystem::ForgetUnusedMaterials() {
 
 void RenderSystem::Build(int width, int height) {
     ++frames_;
-    if (frames_ % 60 == 0) ForgetUnusedMaterials();
+    if (frames_ % 60 == 0) {
+        ForgetUnusedMaterials();
+        ForgetUnusedModels();
+    }
     frame_.Clear();
     RenderScene* scene = world_.GetSystem<RenderScene>();
     if (scene) {
@@ -85,8 +118,8 @@ void RenderSystem::Build(int width, int height) {
             if (!r || !r->Drawn()) continue;
             const glm::mat4& world = r->transform().localToWorld();
             if (batches_.Take(*r, world)) continue;
-            frame_.items.push_back({renderer_->Primitive(r->mesh), handle(r->material.get()), world,
-                                    r->gameObject().layer()});
+            frame_.items.push_back(
+                {MeshFor(*r), handle(r->DrawnMaterial()), world, r->gameObject().layer()});
         }
         for (const StaticBatches::Draw& batch : batches_.Finish())
             frame_.items.push_back(

@@ -22,6 +22,8 @@
 namespace engine {
 
 class Material;
+class MeshRenderer;
+class Model;
 class World;
 
 class RenderSystem : public System {
@@ -49,10 +51,19 @@ class RenderSystem : public System {
   private:
     void Build(int width, int height);
     gl::MaterialHandle HandleFor(const Material* material);
+    gl::MeshHandle MeshFor(const MeshRenderer& renderer);
     void ForgetUnusedMaterials();
+    void ForgetUnusedModels();
 
     struct Uploaded {
         gl::MaterialHandle handle;
+        std::uint64_t lastUsed = 0;
+    };
+    // A model's mesh on the GPU; the model it was made from is watched, so a model released with
+    // its scene and another made at the same address are never taken for one another.
+    struct UploadedModel {
+        std::weak_ptr<const Model> model;
+        gl::MeshHandle mesh;
         std::uint64_t lastUsed = 0;
     };
 
@@ -65,6 +76,7 @@ class RenderSystem : public System {
     gl::RenderFrame frame_;
     gl::MaterialHandle fallbackMaterial_;
     std::unordered_map<const Material*, Uploaded> materials_;
+    std::unordered_map<const Model*, UploadedModel> models_;
     std::uint64_t frames_ = 0;
 };
 

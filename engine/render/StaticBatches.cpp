@@ -10,6 +10,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/gl/Primitives.h"
 
 namespace engine {
@@ -38,11 +39,15 @@ struct Baker {
     glm::vec3 scale;
     float cell;
 
-    std::uint32_t Vertex(gl::MeshData& mesh, glm::vec3 local, glm::vec3 normal) const {
+    std::uint32_t Vertex(gl::MeshData& mesh, glm::vec3 local, glm::vec3 normal,
+                         glm::vec2 uv) const {
         mesh.positions.push_back(glm::vec3(world * glm::vec4(local, 1.0f)));
         mesh.normals.push_back(glm::normalize(normals * normal));
-        mesh.uvs.push_back(BoxMapped(local, normal, scale));
+        mesh.uvs.push_back(uv);
         return static_cast<std::uint32_t>(mesh.positions.size() - 1);
+    }
+    std::uint32_t Vertex(gl::MeshData& mesh, glm::vec3 local, glm::vec3 normal) const {
+        return Vertex(mesh, local, normal, BoxMapped(local, normal, scale));
     }
 
     // Wound so that its front faces the way its normals point, in world space, where a mirroring
@@ -90,12 +95,41 @@ struct Baker {
 
 }  // namespace
 
-std::vector<std::pair<glm::ivec3, gl::MeshData>> BakePrimitive(gl::PrimitiveShape shape,
-                                                               const glm::mat4& world, float cell,
-                                                               float splitLimit) {
+namespace {
+
+Baker BakerFor(const glm::mat4& world, float cell) {
     const glm::vec3 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                           glm::length(glm::vec3(world[2]))};
-    const Baker baker{world, glm::inverseTranspose(glm::mat3(world)), scale, cell};
+    return {world, glm::inverseTranspose(glm::mat3(world)), scale, cell};
+}
+
+}  // namespace
+
+std::vector<std::pair<glm::ivec3, gl::MeshData>> BakeMesh(const gl::MeshData& local,
+                                                          const glm::mat4& world, float cell,
+                                                          bool meshUv) {
+    const Baker baker = BakerFor(world, cell);
+    gl::MeshData mesh;
+    for (std::size_t i = 0; i < local.positions.size(); ++i) {
+        if (meshUv)
+            baker.Vertex(mesh, local.positions[i], local.normals[i], local.uvs[i]);
+        else
+            baker.Vertex(mesh, local.positions[i], local.normals[i]);
+    }
+    for (std::size_t i = 0; i + 2 < local.indices.size(); i += 3)
+        Baker::Triangle(mesh, local.indices[i], local.indices[i + 1], local.indices[i + 2]);
+    std::vector<std::pair<glm::ivec3, gl::MeshData>> pieces;
+    pieces.emplace_back(CellOf(glm::vec3(world[3]), cell), std::move(mesh));
+    return pieces;
+}
+
+std::vector<std::pair<glm::ivec3, gl::MeshData>> BakePrimitive(gl::PrimitiveShape shape,
+                                                               const glm::mat4& world, float cell,
+                                                               float splitLimit, bool meshUv) {
+    // A pattern laid along the primitive's own uvs keeps them: the shape is not cut.
+    if (meshUv) return BakeMesh(gl::MakePrimitive(shape), world, cell, true);
+    const Baker baker = BakerFor(world, cell);
+    const glm::vec3 scale = baker.scale;
     // Cuts along an axis: enough for pieces no larger than a cell, unless the shape is so big
     // that its pieces would be more draws than the lamps they save are worth.
     auto cuts = [&](int axis) {
@@ -121,16 +155,8 @@ std::vector<std::pair<glm::ivec3, gl::MeshData>> BakePrimitive(gl::PrimitiveShap
             baker.Face(pieces, {0, 0, -1}, 0.0f, 0, 1, cuts(0), cuts(1));
             return pieces;
         default:
-            break;
+            return BakeMesh(gl::MakePrimitive(shape), world, cell, false);
     }
-    const gl::MeshData local = gl::MakePrimitive(shape);
-    gl::MeshData mesh;
-    for (std::size_t i = 0; i < local.positions.size(); ++i)
-        baker.Vertex(mesh, local.positions[i], local.normals[i]);
-    for (std::size_t i = 0; i + 2 < local.indices.size(); i += 3)
-        Baker::Triangle(mesh, local.indices[i], local.indices[i + 1], local.indices[i + 2]);
-    pieces.emplace_back(CellOf(glm::vec3(world[3]), cell), std::move(mesh));
-    return pieces;
 }
 
 // --- Following the renderers ---------------------------------------------------------------------
@@ -157,18 +183,20 @@ void StaticBatches::Clear() {
 }
 
 bool StaticBatches::Take(const MeshRenderer& renderer, const glm::mat4& world) {
-    const Material* material = renderer.material.get();
+    const Material* material = renderer.DrawnMaterial();
+    const Model* model = renderer.model.get();
     const int shape = static_cast<int>(renderer.mesh);
     const int layer = renderer.gameObject().layer();
     auto [it, added] = tracks_.try_emplace(&renderer);
     Track& t = it->second;
-    const bool same = !added && t.world == world && t.material == material && t.shape == shape &&
-                      t.layer == layer;
+    const bool same = !added && t.world == world && t.material == material && t.model == model &&
+                      t.shape == shape && t.layer == layer;
     t.seen = frame_;
     if (!same) {
         if (t.joined) Leave(&renderer, t);
         t.world = world;
         t.material = material;
+        t.model = model;
         t.shape = shape;
         t.layer = layer;
         t.steadyFrames = 0;
@@ -182,8 +210,10 @@ bool StaticBatches::Take(const MeshRenderer& renderer, const glm::mat4& world) {
 
 void StaticBatches::Join(const MeshRenderer* renderer, Track& track) {
     track.joined = true;
-    track.pieces = BakePrimitive(static_cast<gl::PrimitiveShape>(track.shape), track.world, kCell,
-                                 kSplitLimit);
+    const bool meshUv = track.material->mapping == gl::PatternMapping::MeshUv;
+    track.pieces = track.model ? BakeMesh(track.model->mesh(), track.world, kCell, meshUv)
+                               : BakePrimitive(static_cast<gl::PrimitiveShape>(track.shape),
+                                               track.world, kCell, kSplitLimit, meshUv);
     for (const auto& [at, mesh] : track.pieces) {
         Batch& batch = batches_[Cell{track.material, track.layer, at}];
         batch.members.push_back(renderer);

@@ -1,18 +1,18 @@
 #pragma once
-// Static meshes gathered into few draws. A mesh renderer whose placement, shape, material and
-// layer have stayed the same for kSettleFrames frames joins a batch: one mesh, in world space,
-// of every such renderer of the same material and layer within one cell of a kCell-metre grid.
-// Each batch is one draw, so a furnished room costs a handful of draws instead of hundreds, and a
-// batch takes only the lamps that reach its cell, so a long floor or wall cut into cells is lit
-// by the lamps of the room it lies in rather than by every lamp of the house. A renderer that
-// moves, changes or goes leaves its batch at once (the batch is remade) and is drawn on its own
-// until it settles again: a door swinging open, a picked-up key.
+// Static meshes gathered into few draws. A mesh renderer whose placement, shape or model,
+// material and layer have stayed the same for kSettleFrames frames joins a batch: one mesh, in
+// world space, of every such renderer of the same material and layer within one cell of a
+// kCell-metre grid. Each batch is one draw, so a furnished room costs a handful of draws instead of
+// hundreds, and a batch takes only the lamps that reach its cell, so a long floor or wall cut into
+// cells is lit by the lamps of the room it lies in rather than by every lamp of the house. A
+// renderer that moves, changes or goes leaves its batch at once (the batch is remade) and is drawn
+// on its own until it settles again: a door swinging open, a picked-up key.
 //
 // Boxes, planes and quads up to kSplitLimit metres across are cut along the grid; their pieces
-// meet exactly, the shared corners computed the same way from the same numbers. Other shapes join
-// the cell of their centre whole. Blended materials never batch: they are drawn far to near, one
-// by one. The pattern coordinates a renderer's own draw would give each vertex are baked into
-// the batch's uvs (DrawItem::bakedPattern), so a batched wall looks exactly like the wall did.
+// meet exactly, the shared corners computed the same way from the same numbers. Other shapes, and
+// models, join the cell of their origin whole. Blended materials never batch: they are drawn far to
+// near, one by one. The pattern coordinates a renderer's own draw would give each vertex are baked
+// into the batch's uvs (DrawItem::bakedPattern), so a batched wall looks exactly like the wall did.
 //
 // Nothing here touches GL: meshes are made and dropped through the functions given, so the
 // grouping can be tested without a display.
@@ -32,6 +32,7 @@ namespace engine {
 
 class Material;
 class MeshRenderer;
+class Model;
 
 class StaticBatches {
   public:
@@ -78,6 +79,7 @@ class StaticBatches {
     struct Track {
         glm::mat4 world;
         const Material* material;
+        const Model* model;
         int shape;
         int layer;
         int steadyFrames = 0;
@@ -106,10 +108,16 @@ class StaticBatches {
 
 // The geometry of a primitive under a world matrix, in world space, cut into pieces no larger
 // than `cell` along a grid of that size (boxes, planes and quads; other shapes whole), each
-// piece keyed by the grid cell of its centre. Uvs hold the pattern coordinates the renderer's box
-// mapping gives the primitive drawn on its own.
+// piece keyed by the grid cell of its centre. Uvs hold the pattern coordinates the renderer gives
+// the primitive drawn on its own: its box mapping, or with `meshUv` its own uvs (the shape is not
+// cut then).
 std::vector<std::pair<glm::ivec3, gl::MeshData>> BakePrimitive(gl::PrimitiveShape shape,
                                                                const glm::mat4& world, float cell,
-                                                               float splitLimit);
+                                                               float splitLimit, bool meshUv);
+// A mesh (a model's) under a world matrix, whole, keyed by the cell of the world matrix's origin;
+// uvs as for BakePrimitive.
+std::vector<std::pair<glm::ivec3, gl::MeshData>> BakeMesh(const gl::MeshData& local,
+                                                          const glm::mat4& world, float cell,
+                                                          bool meshUv);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/RenderTarget.h"
 #include "engine/services/SystemLanguage.h"
 
 namespace game::test {
@@ -90,18 +91,23 @@ void GameFixture::Frames(int count) {
     for (int i = 0; i < count; ++i) runtime_->Frame(kFrame);
 }
 
-void GameFixture::Screenshot(const std::string& name, int width, int height) {
+engine::gl::Image GameFixture::Screenshot(const std::string& name, int width, int height) {
     if (!render_) {
         engine::gl::DeviceSettings settings;
         settings.offscreen = true;
         settings.width = width;
         settings.height = height;
         render_ = runtime_->OpenDisplay(settings);
-        ASSERT_NE(render_, nullptr) << "no off-screen display";
+        EXPECT_NE(render_, nullptr) << "no off-screen display";
+        if (!render_) return {};
     }
     const auto dir = std::filesystem::path(VORGATHA_TEST_OUTPUT_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(render_->Screenshot((dir / (name + ".png")).string(), width, height));
+    engine::gl::RenderTarget target(width, height);
+    render_->Draw(target);
+    engine::gl::Image picture = target.Read();
+    EXPECT_TRUE(engine::gl::WritePng(picture, (dir / (name + ".png")).string()));
+    return picture;
 }
 
 }  // namespace game::test

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Runtime.h"
+#include "engine/render/gl/Image.h"
 
 namespace game::test {
 
@@ -35,9 +36,12 @@ class GameFixture : public ::testing::Test {
     engine::GameObject& Object(const std::string& path);
     void Frames(int count);
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
-    // Draws the current frame off-screen (a display is opened on first use) and writes it as
-    // test-output/screenshots/<name>.png, for a person to look at.
-    void Screenshot(const std::string& name, int width = 1280, int height = 720);
+    // Draws the current frame off-screen (a display is opened on first use), writes it as
+    // test-output/screenshots/<name>.png for a person to look at, and gives the picture back
+    // (empty when no display could be opened).
+    engine::gl::Image Screenshot(const std::string& name, int width = 1280, int height = 720);
+    // The display the screenshots are drawn on, once one has been taken; null before.
+    engine::RenderSystem* display() { return render_; }
     // Game debug lines seen so far.
     const std::vector<std::string>& gameLines() const { return gameLines_; }
 

@@ -140,6 +140,12 @@ const std::vector<Character> kCharacters = {
     {"footstep_wet_2", {{kFlatnessBroad, 0.1, 1}, {kCentroid, 700, 4000}}},
     {"scare_footsteps", {{kTransientCount, 4, 6}}},
     {"vanish", {{kLateEnergy, 0.6, 1}}},
+    {"ghost_rasp_loop",
+     {{kVoiceBand, 0.15, 0.5},
+      {kLowShare, 0.15, 0.5},
+      {kCentroid, 400, 1500},
+      {kLongestQuiet, 0, 0.05}}},
+    {"death", {{kLowShareAtStart, 0.5, 1}, {kFirstAttack, 0, 15}, {kCentroid, 0, 800}}},
     {"eerie_call", {{kCentroid, 5000, kAny}}},
     {"menu_click", {{kTransientCount, 1, 1}, {kWorstDecay, 0, 40}}},
 };

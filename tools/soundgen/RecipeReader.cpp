@@ -111,7 +111,9 @@ class Reader {
 
     void CheckObject(const Node& n, std::initializer_list<const char*> allowed) const {
         RequireObject(n);
-        for (const auto& [key, v] : n.value.items()) {
+        for (const auto& item : n.value.items()) {
+            // A name the lambda can capture; clang 14 does not capture structured bindings.
+            const std::string& key = item.key();
             const bool known = std::any_of(allowed.begin(), allowed.end(),
                                            [&](const char* a) { return key == a; });
             if (!known) {

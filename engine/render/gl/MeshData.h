@@ -29,9 +29,15 @@ enum class PrimitiveShape {
     Quad,      // 1 x 1 in XY, facing -Z (towards a camera looking along +Z)
     Capsule,   // Height 1 along Y, diameter 0.5
     Cone,      // Height 1 along Y, base diameter 1 at the bottom, tip at the top
+    // A long dress, height 1 along Y: a quarter of its width at the top, flaring in folds to the
+    // full width at a hem torn into seven points; open below, its inside shaded too.
+    Gown,
+    // A coarse sphere of diameter 1, eight facets round: a clump of leaves, a sack, a stone,
+    // where a smooth sphere's hundreds of triangles would go unseen.
+    Blob,
 };
 
-inline constexpr int kPrimitiveShapeCount = static_cast<int>(PrimitiveShape::Cone) + 1;
+inline constexpr int kPrimitiveShapeCount = static_cast<int>(PrimitiveShape::Blob) + 1;
 
 struct BoundingSphere {
     glm::vec3 center{0.0f};

@@ -52,7 +52,8 @@ void AddFace(MeshData& mesh, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
 // A surface of revolution around Y: point(t) gives the radius and height of a profile point
 // and normal(t) its outward normal in the (radial, up) plane, for t in [0, 1] over `rows`.
 void AddRevolution(MeshData& mesh, int rows,
-                   const std::function<void(float t, glm::vec2& profile, glm::vec2& normal)>& at) {
+                   const std::function<void(float t, glm::vec2& profile, glm::vec2& normal)>& at,
+                   int slices = kSlices) {
     const std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
     float arc = 0.0f;
     glm::vec2 previous{};
@@ -61,17 +62,17 @@ void AddRevolution(MeshData& mesh, int rows,
         at(static_cast<float>(r) / rows, profile, normal);
         if (r > 0) arc += glm::distance(profile, previous);
         previous = profile;
-        for (int s = 0; s <= kSlices; ++s) {
-            const float angle = glm::two_pi<float>() * s / kSlices;
+        for (int s = 0; s <= slices; ++s) {
+            const float angle = glm::two_pi<float>() * s / slices;
             const float ca = std::cos(angle), sa = std::sin(angle);
             // The uvs are in metres along the surface, which MeshUv patterns rely on.
             AddVertex(mesh, {profile.x * ca, profile.y, profile.x * sa},
                       {normal.x * ca, normal.y, normal.x * sa}, {angle * 0.5f, arc});
         }
     }
-    const std::uint32_t stride = kSlices + 1;
+    const std::uint32_t stride = slices + 1;
     for (int r = 0; r < rows; ++r)
-        for (int s = 0; s < kSlices; ++s) {
+        for (int s = 0; s < slices; ++s) {
             const std::uint32_t a = first + r * stride + s;
             AddQuad(mesh, a, a + 1, a + 1 + stride, a + stride);
         }
@@ -101,19 +102,21 @@ MeshData MakeBox() {
     return mesh;
 }
 
-MeshData MakeSphere(float radius, float halfGap) {
+MeshData MakeSphere(float radius, float halfGap, int halfRows = 8, int slices = kSlices) {
     MeshData mesh;
     // Half the rows go to each hemisphere; a capsule pulls them apart by halfGap, and the
     // repeated equator row becomes its straight band.
-    constexpr int kHalfRows = 8;
-    AddRevolution(mesh, 2 * kHalfRows + 1, [&](float t, glm::vec2& profile, glm::vec2& normal) {
-        const int row = static_cast<int>(std::lround(t * (2 * kHalfRows + 1)));
-        const bool upper = row <= kHalfRows;
-        const int ring = upper ? row : row - 1;
-        const float polar = glm::pi<float>() * ring / (2 * kHalfRows);
-        normal = {std::sin(polar), std::cos(polar)};
-        profile = normal * radius + glm::vec2{0.0f, upper ? halfGap : -halfGap};
-    });
+    AddRevolution(
+        mesh, 2 * halfRows + 1,
+        [&](float t, glm::vec2& profile, glm::vec2& normal) {
+            const int row = static_cast<int>(std::lround(t * (2 * halfRows + 1)));
+            const bool upper = row <= halfRows;
+            const int ring = upper ? row : row - 1;
+            const float polar = glm::pi<float>() * ring / (2 * halfRows);
+            normal = {std::sin(polar), std::cos(polar)};
+            profile = normal * radius + glm::vec2{0.0f, upper ? halfGap : -halfGap};
+        },
+        slices);
     return mesh;
 }
 
@@ -138,6 +141,49 @@ MeshData MakeCone() {
         normal = slope;
     });
     AddCap(mesh, -0.5f, 0.5f, -1.0f);
+    return mesh;
+}
+
+MeshData MakeGown() {
+    MeshData mesh;
+    constexpr int kRows = 14;
+    constexpr int kPoints = 7;
+    constexpr int kGownSlices = kPoints * 8;
+    // Down from the waist: the cloth flares as it falls, folds deepen towards the hem, and the hem
+    // is torn into points that hang lower than the cloth between them.
+    const auto at = [](float t, float angle) {
+        const float phase = angle * kPoints / glm::two_pi<float>();
+        const float lift = 0.09f * std::abs(phase - std::floor(phase) - 0.5f) * 2.0f;
+        const float radius = (0.13f + 0.34f * std::pow(t, 1.5f)) *
+                             (1.0f + 0.06f * t * std::sin(5.0f * angle + 1.3f));
+        return glm::vec3{radius * std::cos(angle), 0.5f - t * (1.0f - lift),
+                         radius * std::sin(angle)};
+    };
+    for (const float side : {1.0f, -1.0f}) {
+        const std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
+        for (int r = 0; r <= kRows; ++r) {
+            const float t = static_cast<float>(r) / kRows;
+            for (int s = 0; s <= kGownSlices; ++s) {
+                const float angle = glm::two_pi<float>() * s / kGownSlices;
+                constexpr float d = 1e-3f;
+                const glm::vec3 p = at(t, angle);
+                const glm::vec3 along =
+                    at(std::min(t + d, 1.0f), angle) - at(std::max(t - d, 0.0f), angle);
+                const glm::vec3 round = at(t, angle + d) - at(t, angle - d);
+                glm::vec3 normal = glm::cross(along, round);
+                if (glm::dot(normal, glm::vec3{p.x, 0.0f, p.z}) < 0.0f) normal = -normal;
+                // The inside sits a hair within the outside, facing in.
+                const glm::vec3 q = side > 0 ? p : glm::vec3{p.x * 0.985f, p.y, p.z * 0.985f};
+                AddVertex(mesh, q, normal * side, {angle * 0.5f, t});
+            }
+        }
+        const std::uint32_t stride = kGownSlices + 1;
+        for (int r = 0; r < kRows; ++r)
+            for (int s = 0; s < kGownSlices; ++s) {
+                const std::uint32_t a = first + r * stride + s;
+                AddQuad(mesh, a, a + 1, a + 1 + stride, a + stride);
+            }
+    }
     return mesh;
 }
 
@@ -181,6 +227,11 @@ MeshData MakePrimitive(PrimitiveShape shape) {
             return MakeSphere(0.25f, 0.25f);
         case PrimitiveShape::Cone:
             return MakeCone();
+        case PrimitiveShape::Gown:
+            return MakeGown();
+        case PrimitiveShape::Blob:
+            // A tenth of a sphere's triangles: a tree's crown is made of dozens of them.
+            return MakeSphere(0.5f, 0.0f, 3, 8);
     }
     return {};
 }

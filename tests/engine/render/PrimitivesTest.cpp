@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, EveryPrimitive,
                          ::testing::Values(PrimitiveShape::Box, PrimitiveShape::Plane,
                                            PrimitiveShape::Cylinder, PrimitiveShape::Sphere,
                                            PrimitiveShape::Quad, PrimitiveShape::Capsule,
-                                           PrimitiveShape::Cone));
+                                           PrimitiveShape::Cone, PrimitiveShape::Gown,
+                                           PrimitiveShape::Blob));
 
 TEST(Primitives, FacesPointTheDocumentedWay) {
     EXPECT_EQ(MakePrimitive(PrimitiveShape::Plane).normals[0], glm::vec3(0, 1, 0));

@@ -145,7 +145,7 @@ glm::mat4 Placed(glm::vec3 at, float yaw, glm::vec3 size) {
 
 TEST(BakePrimitive, ALongWallIsCutAlongTheGridAndItsPiecesMeetExactly) {
     const glm::mat4 world = Placed({3, 1.6f, -7}, 30.0f, {13, 3.2f, 0.3f});
-    const auto pieces = BakePrimitive(gl::PrimitiveShape::Box, world, 4.0f, 40.0f);
+    const auto pieces = BakePrimitive(gl::PrimitiveShape::Box, world, 4.0f, 40.0f, false);
     ASSERT_GT(pieces.size(), 1u);
     using Point = std::tuple<float, float, float>;
     std::map<std::pair<Point, Point>, int> edges;
@@ -174,7 +174,7 @@ TEST(BakePrimitive, UvsAreThePatternCoordinatesOfTheObjectDrawnOnItsOwn) {
     // A mirrored box: the winding turns round, the pattern must not.
     const glm::vec3 size{-2.0f, 1.0f, 0.5f};
     const glm::mat4 world = Placed({2, 2, 2}, 90.0f, size);
-    const auto pieces = BakePrimitive(gl::PrimitiveShape::Box, world, 4.0f, 40.0f);
+    const auto pieces = BakePrimitive(gl::PrimitiveShape::Box, world, 4.0f, 40.0f, false);
     ASSERT_EQ(pieces.size(), 1u);
     const gl::MeshData& mesh = pieces.front().second;
     const glm::mat4 toLocal = glm::inverse(world);

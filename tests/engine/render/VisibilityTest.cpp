@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FigureRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
@@ -107,6 +108,41 @@ TEST_F(Visibility, OnlyAnEnabledCameraThatDrawsTheLayerAndReachesItSees) {
     camera_->SetEnabled(false);
     Frame();
     EXPECT_EQ(Heard(), Calls{});
+}
+
+TEST_F(Visibility, AFigureIsSeenAsOneAndCanDrawAllItsPartsWithOneMaterial) {
+    Heard();
+    GameObject& ghost = world_.CreateObject("Ghost");
+    ghost.transform().SetPosition({-3, 0, 10});
+    auto* figure = ghost.AddComponent<FigureRenderer>();
+    auto* watcher = ghost.AddComponent<Watcher>();
+    auto skin = std::make_shared<Material>(), hair = std::make_shared<Material>();
+    auto fade = std::make_shared<Material>();
+    GameObject& head = world_.CreateObject("Head", &ghost);
+    auto* face = head.AddComponent<MeshRenderer>();
+    face->material = skin;
+    GameObject& locks = world_.CreateObject("Hair", &head);
+    auto* strands = locks.AddComponent<MeshRenderer>();
+    strands->material = hair;
+    Frame();
+    EXPECT_EQ(watcher->calls, Calls{"visible"}) << "the figure hears it, as one";
+    EXPECT_EQ(face->DrawnMaterial(), skin.get());
+    EXPECT_EQ(strands->DrawnMaterial(), hair.get());
+
+    figure->material = fade;
+    EXPECT_EQ(face->DrawnMaterial(), fade.get());
+    EXPECT_EQ(strands->DrawnMaterial(), fade.get());
+
+    // The parts move out of view while the figure's own object stays where it was.
+    head.transform().SetLocalPosition({0, 0, -40});
+    Frame();
+    EXPECT_EQ(watcher->calls, (Calls{"visible", "invisible"}));
+    head.transform().SetLocalPosition({0, 0, 0});
+    figure->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(face->Drawn());
+    EXPECT_FALSE(strands->Drawn());
+    EXPECT_EQ(watcher->calls, (Calls{"visible", "invisible"})) << "switched off, it is not seen";
 }
 
 // Whatever moves the frustum or the renderer is seen the frame it happens, however long both had
