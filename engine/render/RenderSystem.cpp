@@ -122,8 +122,8 @@ void RenderSystem::Build(int width, int height) {
                 {MeshFor(*r), handle(r->DrawnMaterial()), world, r->gameObject().layer()});
         }
         for (const StaticBatches::Draw& batch : batches_.Finish())
-            frame_.items.push_back(
-                {batch.mesh, handle(batch.material), glm::mat4(1.0f), batch.layer, true});
+            frame_.items.push_back({batch.mesh, handle(batch.material), glm::mat4(1.0f),
+                                    batch.layer, true, batch.material == nullptr});
         for (const auto& ref : scene->lights())
             if (const Light* l = ref.get(); l && l->IsActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());

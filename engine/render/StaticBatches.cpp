@@ -214,17 +214,31 @@ void StaticBatches::Join(const MeshRenderer* renderer, Track& track) {
     track.pieces = track.model ? BakeMesh(track.model->mesh(), track.world, kCell, meshUv)
                                : BakePrimitive(static_cast<gl::PrimitiveShape>(track.shape),
                                                track.world, kCell, kSplitLimit, meshUv);
-    for (const auto& [at, mesh] : track.pieces) {
-        Batch& batch = batches_[Cell{track.material, track.layer, at}];
+    for (const Cell& cell : CellsOf(track)) {
+        Batch& batch = batches_[cell];
         batch.members.push_back(renderer);
         batch.dirty = true;
     }
 }
 
+std::vector<StaticBatches::Cell> StaticBatches::CellsOf(const Track& track) {
+    std::vector<Cell> cells;
+    for (const auto& [at, mesh] : track.pieces) {
+        cells.push_back({track.material, track.layer, at});
+        const Cell depth{nullptr, track.layer, DepthCell(at)};
+        if (std::find(cells.begin(), cells.end(), depth) == cells.end()) cells.push_back(depth);
+    }
+    return cells;
+}
+
+glm::ivec3 StaticBatches::DepthCell(glm::ivec3 at) {
+    return glm::ivec3(glm::floor(glm::vec3(at) / static_cast<float>(kDepthCells)));
+}
+
 void StaticBatches::Leave(const MeshRenderer* renderer, Track& track) {
     track.joined = false;
-    for (const auto& [at, mesh] : track.pieces) {
-        Batch& batch = batches_[Cell{track.material, track.layer, at}];
+    for (const Cell& cell : CellsOf(track)) {
+        Batch& batch = batches_[cell];
         std::erase(batch.members, renderer);
         batch.dirty = true;
     }
@@ -238,7 +252,7 @@ void StaticBatches::Rebuild(const Cell& cell, Batch& batch) {
     for (const MeshRenderer* member : batch.members) {
         const Track& t = tracks_.at(member);
         for (const auto& [at, piece] : t.pieces) {
-            if (at != cell.at) continue;
+            if ((cell.material ? at : DepthCell(at)) != cell.at) continue;
             const auto base = static_cast<std::uint32_t>(joined.positions.size());
             joined.positions.insert(joined.positions.end(), piece.positions.begin(),
                                     piece.positions.end());

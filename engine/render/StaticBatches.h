@@ -13,6 +13,9 @@
 // models, join the cell of their origin whole. Blended materials never batch: they are drawn far to
 // near, one by one. The pattern coordinates a renderer's own draw would give each vertex are baked
 // into the batch's uvs (DrawItem::bakedPattern), so a batched wall looks exactly like the wall did.
+// Each cell also gets one mesh of all its batches, for the depth drawn before lighting: a pixel is
+// then lit once, for the nearest surface, and lighting is what a software renderer spends its
+// time on.
 //
 // Nothing here touches GL: meshes are made and dropped through the functions given, so the
 // grouping can be tested without a display.
@@ -37,12 +40,17 @@ class Model;
 class StaticBatches {
   public:
     static constexpr int kSettleFrames = 30;
-    static constexpr float kCell = 4.0f;
+    static constexpr float kCell = 16.0f;
     static constexpr float kSplitLimit = 40.0f;
+    // A depth mesh takes in kDepthCells^3 cells: depth needs no lamps, only enough pieces for
+    // what is out of view to be left out.
+    static constexpr int kDepthCells = 4;
 
     using MeshMaker = std::function<gl::MeshHandle(const gl::MeshData&)>;
     using MeshDropper = std::function<void(gl::MeshHandle)>;
 
+    // A batch to draw. One without a material is the depth of every batch of its cell, whatever
+    // their materials, drawn before anything is lit (DrawItem::depthOnly).
     struct Draw {
         gl::MeshHandle mesh;
         const Material* material = nullptr;
@@ -94,6 +102,10 @@ class StaticBatches {
         bool dirty = true;
     };
 
+    // The batches a renderer's pieces are in: its material's in each cell, and the depth of each
+    // depth cell.
+    static std::vector<Cell> CellsOf(const Track& track);
+    static glm::ivec3 DepthCell(glm::ivec3 at);
     void Join(const MeshRenderer* renderer, Track& track);
     void Leave(const MeshRenderer* renderer, Track& track);
     void Rebuild(const Cell& cell, Batch& batch);

@@ -69,6 +69,10 @@ struct DrawItem {
     // The mesh's uvs already hold the pattern's coordinates: meshes baked from many objects
     // (StaticBatches), whose box mapping was worked out object by object.
     bool bakedPattern = false;
+    // Drawn only into the depth, before the lit draws, which then shade each pixel once: the
+    // static geometry of a region in one mesh, whatever its materials. The opaque lit items drawn
+    // after it still write depth, so what it leaves out is drawn as ever.
+    bool depthOnly = false;
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -119,6 +119,8 @@ struct Renderer::Impl {
 
     GraphicsDevice& device;
     std::vector<LitProgram> lit;
+    ShaderProgram depthOnly;
+    GLint depthWorld;
     ResourcePool<GpuMesh, MeshTag> meshes;
     std::array<MeshHandle, kPrimitiveShapeCount> primitives{};
     ResourcePool<Material, MaterialTag> materials;
@@ -138,6 +140,7 @@ struct Renderer::Impl {
     std::vector<const GpuMesh*> itemMeshes;
     std::vector<const Material*> itemMaterials;
     std::vector<int> visibleLights;
+    std::vector<Queued> depthFirst;
     std::vector<Queued> opaque;
     std::vector<Queued> blended;
     PackedLights packed;
@@ -146,7 +149,14 @@ struct Renderer::Impl {
 // --- Construction and resources ------------------------------------------------------------------
 
 Renderer::Impl::Impl(GraphicsDevice& d)
-    : device(d), particles(d.api()), overlay(d.api()), effects(d.api()) {
+    : device(d),
+      depthOnly(d.api(), "opaque depth", {shaders::kCommon, shaders::kDepthVertex},
+                {shaders::kCommon, shaders::kDepthFragment}),
+      depthWorld(depthOnly.Uniform("u_world")),
+      particles(d.api()),
+      overlay(d.api()),
+      effects(d.api()) {
+    BindSceneBlock(depthOnly.id());
     for (int pattern = 0; pattern < kSurfacePatternCount; ++pattern)
         lit.push_back(MakeLitProgram(d.api(), pattern));
 }
@@ -420,6 +430,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             visibleLights.push_back(static_cast<int>(i));
     }
 
+    depthFirst.clear();
     opaque.clear();
     blended.clear();
     for (std::size_t i = 0; i < frame.items.size(); ++i) {
@@ -431,18 +442,37 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
         if (!frustum.Intersects(bounds)) continue;
         const Queued q{&item, itemMeshes[i], itemMaterials[i],
                        glm::dot(bounds.center - camera.position, forward)};
-        (itemMaterials[i]->blend == BlendMode::Opaque ? opaque : blended).push_back(q);
+        if (item.depthOnly)
+            depthFirst.push_back(q);
+        else
+            (itemMaterials[i]->blend == BlendMode::Opaque ? opaque : blended).push_back(q);
     }
     // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near so
     // each one blends over what is behind it.
-    std::sort(opaque.begin(), opaque.end(),
-              [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
+    const auto nearFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
+    std::sort(depthFirst.begin(), depthFirst.end(), nearFirst);
+    std::sort(opaque.begin(), opaque.end(), nearFirst);
     std::sort(blended.begin(), blended.end(),
               [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
 
     const LitProgram* current = nullptr;
     glDepthMask(GL_TRUE);
+    // Depth first, shading nothing, then the lit draws shade only what survived it.
+    if (!depthFirst.empty()) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        depthOnly.Use();
+        for (const Queued& q : depthFirst) {
+            glUniformMatrix4fv(depthWorld, 1, GL_FALSE, glm::value_ptr(q.item->world));
+            glBindVertexArray(q.mesh->vertexArray.id());
+            glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += q.mesh->indexCount / 3;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+    }
     for (const Queued& q : opaque) DrawQueued(q, frame.lights, current);
+    glDepthFunc(GL_LESS);
     if (!blended.empty()) {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);

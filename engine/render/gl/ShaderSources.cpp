@@ -100,6 +100,9 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_pattern;
 
+// The depth pass must put every pixel at the depth this pass finds again.
+invariant gl_Position;
+
 void main() {
     vec4 world = u_world * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
@@ -112,6 +115,28 @@ void main() {
     coord = axis.y > max(axis.x, axis.z) ? p.xz : coord;
     v_pattern = mix(coord, a_uv, u_meshUv);
     gl_Position = u_viewProjection * world;
+}
+)";
+
+// The depth of the opaque surfaces, laid down before they are lit (kLitVertex's position).
+const std::string_view kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+
+uniform mat4 u_world;
+
+invariant gl_Position;
+
+void main() {
+    vec4 world = u_world * vec4(a_position, 1.0);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const std::string_view kDepthFragment = R"(
+out vec4 o_color;
+
+void main() {
+    o_color = vec4(0.0);
 }
 )";
 

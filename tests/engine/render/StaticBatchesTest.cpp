@@ -61,10 +61,10 @@ class Batching : public ::testing::Test {
     void Settle() {
         for (int i = 0; i < StaticBatches::kSettleFrames; ++i) Frame();
     }
-    // The materials of this frame's batch draws, sorted.
+    // The materials of this frame's batch draws, sorted; "depth" for a cell's depth.
     std::vector<std::string> Batched() const {
         std::vector<std::string> names;
-        for (const auto& d : draws_) names.push_back(d.material->name);
+        for (const auto& d : draws_) names.push_back(d.material ? d.material->name : "depth");
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -84,16 +84,22 @@ TEST_F(Batching, WhatKeepsStillJoinsOneDrawPerMaterialAndCell) {
     Add("Table", {1, 0.4f, 1}, {1.2f, 0.05f, 0.8f}, wood_);
     Add("Chair", {2, 0.2f, 1}, {0.4f, 0.4f, 0.4f}, wood_);
     Add("Wall", {2, 1.5f, 3}, {3, 3, 0.2f}, plaster_);
-    // Thirty metres off: another cell.
-    Add("Shed wall", {34, 1.5f, 3}, {3, 3, 0.2f}, plaster_);
+    // Seventy metres off: another cell, for the depth too.
+    Add("Shed wall", {74, 1.5f, 3}, {3, 3, 0.2f}, plaster_);
     for (int i = 1; i < StaticBatches::kSettleFrames; ++i)
         ASSERT_EQ(Frame().size(), 4u) << "frame " << i << ": nothing has settled yet";
     EXPECT_EQ(Frame(), Names{});
-    EXPECT_EQ(Batched(), (Names{"plaster", "plaster", "wood"}));
-    EXPECT_EQ(made_.size(), 3u);
+    EXPECT_EQ(Batched(), (Names{"depth", "depth", "plaster", "plaster", "wood"}));
+    ASSERT_EQ(made_.size(), 5u);
+    std::vector<std::size_t> corners;
+    for (const gl::MeshData& mesh : made_) corners.push_back(mesh.positions.size());
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::size_t>{24, 24, 24, 48, 72}))
+        << "the shed's wall and its depth, the house's wall, its table and chair, and the depth "
+           "of all three";
     // Steady, nothing is remade.
     Frame();
-    EXPECT_EQ(made_.size(), 3u);
+    EXPECT_EQ(made_.size(), 5u);
 }
 
 TEST_F(Batching, ARendererThatMovesIsDrawnOnItsOwnAtOnceAndRejoinsOnceStill) {
@@ -101,11 +107,12 @@ TEST_F(Batching, ARendererThatMovesIsDrawnOnItsOwnAtOnceAndRejoinsOnceStill) {
     MeshRenderer& door = Add("Door", {2, 1, 1}, {0.9f, 2, 0.05f}, wood_);
     Settle();
     ASSERT_EQ(Frame(), Names{});
-    ASSERT_EQ(made_.size(), 1u);
+    ASSERT_EQ(made_.size(), 2u) << "the wood and the depth";
 
     door.transform().SetPosition({2.1f, 1, 1});
     EXPECT_EQ(Frame(), Names{"Door"});
-    EXPECT_EQ(dropped_, std::vector<std::uint32_t>{1}) << "the batch is remade without the door";
+    std::sort(dropped_.begin(), dropped_.end());
+    EXPECT_EQ(dropped_, (std::vector<std::uint32_t>{1, 2})) << "both are remade without the door";
     EXPECT_EQ(made_.back().positions.size(), 24u) << "the table's box alone";
     Settle();
     EXPECT_EQ(Frame(), Names{});
@@ -123,7 +130,7 @@ TEST_F(Batching, SeeThroughMaterialsAndRenderersNotDrawnLeave) {
     EXPECT_EQ(Frame(), Names{"Ghost"});
     Settle();
     EXPECT_EQ(Frame(), Names{"Ghost"}) << "blended, it never joins";
-    EXPECT_EQ(Batched(), Names{"wood"});
+    EXPECT_EQ(Batched(), (Names{"depth", "wood"}));
 
     ghost.gameObject().SetActive(false);
     plaster_->blend = gl::BlendMode::Opaque;
@@ -131,7 +138,7 @@ TEST_F(Batching, SeeThroughMaterialsAndRenderersNotDrawnLeave) {
     Add("Rug", {1.5f, 0.01f, 2}, {2, 0.01f, 3}, plaster_);
     Settle();
     EXPECT_EQ(Frame(), Names{});
-    EXPECT_EQ(Batched(), (Names{"plaster", "wood"}));
+    EXPECT_EQ(Batched(), (Names{"depth", "plaster", "wood"}));
     EXPECT_EQ(made_.back().positions.size() % 24, 0u);
 }
 
