@@ -91,8 +91,30 @@ struct DrawnWorld {
 
     bool Shows(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) const {
         return valid && s == size && r == resources && f.environment == environment &&
-               f.cameras == cameras && f.items == items && f.lights == lights &&
-               f.particles == particles;
+               f.cameras == cameras && f.items == items && f.particles == particles &&
+               SameLightInView(f.lights, s);
+    }
+    // A lamp flickering in a room out of sight (a candle wavers under the pause menu too) leaves
+    // the picture as it was.
+    bool SameLightInView(const std::vector<Light>& now, glm::ivec2 s) const {
+        if (now.size() != lights.size()) return false;
+        std::optional<std::vector<Frustum>> views;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == lights[i]) continue;
+            if (!views) {
+                views.emplace();
+                for (const Camera& c : cameras) {
+                    const float aspect =
+                        (c.viewport.width * static_cast<float>(s.x)) /
+                        std::max(c.viewport.height * static_cast<float>(s.y), 1.0f);
+                    views->emplace_back(ProjectionMatrix(c, aspect) * ViewMatrix(c));
+                }
+            }
+            for (const Light* l : {&now[i], &lights[i]})
+                for (const Frustum& view : *views)
+                    if (view.Intersects({l->position, l->range})) return false;
+        }
+        return true;
     }
     void Keep(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) {
         cameras = f.cameras;
