@@ -11,6 +11,7 @@
 #include "game/ambience/rain.h"
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
+#include "game/flow/Brightness.h"
 #include "game/flow/ElapsedTime.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/Menu.h"
@@ -114,6 +115,7 @@ void RegisterGameTypes() {
     oFps::Register(r);
     startEp2::Register(r);
     Pause::Register(r);
+    Brightness::Register(r);
     GameOver::Register(r);
     Menu::Register(r);
     // Localization
