@@ -97,6 +97,7 @@ TEST_F(Hud, ThePromptNamesTheKeyOfTheDeviceUsedLastAndTheTouchRingWaitsForATouch
     Frames(2);
     EXPECT_EQ(CenterText(), "Open [E]");
     EXPECT_FLOAT_EQ(ring(), 0.0f) << "no touch yet: a desktop never sees the ring";
+    Screenshot("prompt_keyboard");
 
     // A pad lying still is no pad in use; one pushed is.
     input.Feed(engine::GamepadAxisEvent{engine::GamepadAxis::RightX, 0.1f});
@@ -106,6 +107,7 @@ TEST_F(Hud, ThePromptNamesTheKeyOfTheDeviceUsedLastAndTheTouchRingWaitsForATouch
     input.Feed(engine::GamepadAxisEvent{engine::GamepadAxis::RightX, 0.0f});
     Frames(1);
     EXPECT_EQ(CenterText(), "Open [A]");
+    Screenshot("prompt_gamepad");
 
     // A finger presses the ring itself; the ring shows from the first touch on.
     input.Feed(engine::TouchEvent{1, engine::TouchPhase::Down, {0.5f, 0.5f}});
