@@ -139,7 +139,56 @@ std::optional<glm::vec4> OverlayPass::Arrange(std::span<const OverlayQuad> quads
             break;
         }
     }
+    Regroup(quads);
     return cover;
+}
+
+namespace {
+
+// What a quad needs bound to be drawn: its fill and, for an image, the image.
+std::uint64_t KindOf(const OverlayQuad& q) {
+    const std::uint64_t image = q.fill == OverlayFill::Image
+                                    ? (std::uint64_t{q.texture.index} << 32 | q.texture.generation)
+                                    : 0;
+    return image * 4 + static_cast<std::uint64_t>(q.fill);
+}
+
+bool Overlap(const OverlayQuad& a, const OverlayQuad& b) {
+    return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+           a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+}
+
+}  // namespace
+
+void OverlayPass::Regroup(std::span<const OverlayQuad> quads) {
+    // Each quad goes to the lowest layer that still draws it after everything it overlaps: above
+    // the layer of an earlier quad of another kind, no lower than one of its own. Quads of one
+    // kind in one layer overlap nothing of another kind there, so each layer draws its kinds one
+    // after another and a menu of panels, labels and icons costs a draw per kind and layer
+    // instead of one for every change of kind down the list.
+    const std::size_t n = order_.size() - start_;
+    layers_.assign(n, 0);
+    kinds_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const OverlayQuad& q = quads[order_[start_ + i]];
+        kinds_[i] = KindOf(q);
+        int layer = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            const OverlayQuad& earlier = quads[order_[start_ + j]];
+            if (!Overlap(q, earlier)) continue;
+            layer = std::max(layer, layers_[j] + (kinds_[j] != kinds_[i] ? 1 : 0));
+        }
+        layers_[i] = layer;
+    }
+    position_.resize(n);
+    std::iota(position_.begin(), position_.end(), std::size_t{0});
+    std::stable_sort(position_.begin(), position_.end(), [&](std::size_t a, std::size_t b) {
+        if (layers_[a] != layers_[b]) return layers_[a] < layers_[b];
+        return kinds_[a] < kinds_[b];
+    });
+    regrouped_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) regrouped_[i] = order_[start_ + position_[i]];
+    std::copy(regrouped_.begin(), regrouped_.end(), order_.begin() + static_cast<long>(start_));
 }
 
 void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize,

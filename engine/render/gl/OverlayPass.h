@@ -73,6 +73,12 @@ class OverlayPass {
     };
     std::vector<std::uint32_t> order_;
     std::size_t start_ = 0;  // The first quad of order_ that Draw draws
+    // Reorders order_ from start_ into as few runs as the overlaps allow.
+    void Regroup(std::span<const OverlayQuad> quads);
+    std::vector<int> layers_;
+    std::vector<std::uint64_t> kinds_;
+    std::vector<std::size_t> position_;
+    std::vector<std::uint32_t> regrouped_;
     std::vector<Vertex> staged_;
     std::vector<Run> runs_;
 };
