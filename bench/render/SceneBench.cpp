@@ -65,6 +65,14 @@ constexpr View kViews[] = {
     {"StairsBelow", {10.8f, 0.2f, -160.5f}, 180.0f, -25.0f},
     {"Upstairs", {10.8f, 3.6f, -158.0f}, -140.0f, 5.0f},
     {"Yard", {5.0f, 0.05f, -142.0f}, 180.0f, 0.0f},
+    // The grounds from where a player looks across them: the most there is to draw at once.
+    {"YardEast", {33.0f, 0.0f, -165.0f}, -90.0f, 0.0f},
+    {"YardWell", {18.0f, 0.0f, -180.0f}, 70.0f, 0.0f},
+    {"Gate", {7.5f, 0.0f, -141.0f}, 0.0f, 0.0f},
+    {"YardWest", {-14.0f, 0.0f, -158.0f}, -100.0f, 0.0f},
+    {"EdgeSouth", {20.0f, 0.0f, -196.0f}, 180.0f, 0.0f},
+    {"Nursery", {10.4f, 3.6f, -164.0f}, 200.0f, 0.0f},
+    {"Bedroom", {10.4f, 3.6f, -162.0f}, -30.0f, 0.0f},
 };
 
 enum class Screen { Play, Intro, Note, Pause };
