@@ -2,8 +2,13 @@
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 CMAKE_FLAGS ?=
+# Seconds each fuzz target runs for, and in how many processes.
+FUZZ_SECONDS   ?= 60
+FUZZ_PROCESSES ?= 1
+FUZZ_TARGETS   := fuzz_scene fuzz_translations fuzz_saved_values fuzz_play_script
+CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: setup build play test test-asan bench clean
+.PHONY: setup build play test test-asan test-clang fuzz bench clean
 
 setup:
 	@scripts/setup.sh
@@ -27,8 +32,21 @@ test-asan: setup
 	@# Then each test program once as a whole; its tests share folders with the runs above.
 	@ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '\.one_process$$'
 
+# The whole suite built with clang, as phones build the game.
+test-clang: setup
+	@cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) > build-clang.configure.log 2>&1 || (cat build-clang.configure.log; exit 1)
+	@rm -f build-clang.configure.log
+	@cmake --build build-clang -j$(JOBS)
+	@ctest --test-dir build-clang --output-on-failure -j$(JOBS)
+
+fuzz: setup
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG) -DVORGATHA_FUZZ=ON > build-fuzz.configure.log 2>&1 || (cat build-fuzz.configure.log; exit 1)
+	@rm -f build-fuzz.configure.log
+	@cmake --build build-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
+	@fuzz/run build-fuzz $(FUZZ_SECONDS) $(FUZZ_PROCESSES)
+
 bench: build
 	@for b in $$(find build/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	@rm -rf build build-asan
+	@rm -rf build build-asan build-clang build-fuzz

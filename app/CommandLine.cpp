@@ -1,10 +1,16 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
+
+#include "app/Limits.h"
+#include "engine/core/QuotedText.h"
 
 namespace app {
 
@@ -15,11 +21,13 @@ bool ParseInt(std::string_view text, long long min, long long max, long long& ou
     return ec == std::errc() && p == text.data() + text.size() && out >= min && out <= max;
 }
 
-bool ParseDouble(std::string_view text, double min, double& out) {
+// "inf" and "nan" are numbers to strtod, and never a sensible amount of anything.
+bool ParseDouble(std::string_view text, double min, double max, double& out) {
     std::string s(text);
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && out >= min;
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && out >= min &&
+           out <= max;
 }
 
 }  // namespace
@@ -48,8 +56,11 @@ Options for every mode:
   --gles                     render with OpenGL ES 3.0, as a phone does
   --verbose                  show debug lines on standard error
 
+Numbers are bounded: --after and a script's wait take 0 to 3600 seconds, frames 0 to 3600000.
+
 Exit status: 0 on success, 1 when a play script's expectation fails or content has problems,
-2 for a bad command line or a bad play-script line.
+2 for a bad command line, a bad play-script line or an event log that could not be written,
+128 + the signal's number when SIGINT or SIGTERM stopped the run.
 )";
 }
 
@@ -64,8 +75,14 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             v = args[++i];
+            // An empty folder or file name would quietly mean the default one.
+            if (v.empty()) {
+                error = std::string(a) + " needs a value, not an empty one; see vorgatha --help";
+                return false;
+            }
             return true;
         };
+        auto quoted = [](std::string_view text) { return engine::Quoted(text); };
         std::string_view v;
         if (a == "--help" || a == "-h") {
             help = true;
@@ -99,7 +116,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!value(v)) return false;
             long long seed;
             if (!ParseInt(v, 0, INT64_MAX, seed)) {
-                error = "--seed takes a whole number of 0 or more, not \"" + std::string(v) + "\"";
+                error = "--seed takes a whole number of 0 or more, not " + quoted(v);
                 return false;
             }
             out.seed = static_cast<std::uint64_t>(seed);
@@ -107,7 +124,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!value(v)) return false;
             long long fps;
             if (!ParseInt(v, 1, 1000, fps)) {
-                error = "--fps takes a whole number from 1 to 1000, not \"" + std::string(v) + "\"";
+                error = "--fps takes a whole number from 1 to 1000, not " + quoted(v);
                 return false;
             }
             out.fps = static_cast<int>(fps);
@@ -116,8 +133,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.screenshotFile = v;
         } else if (a == "--after") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, 0.0, out.after)) {
-                error = "--after takes seconds of 0 or more, not \"" + std::string(v) + "\"";
+            if (!ParseDouble(v, 0.0, kMaxSeconds, out.after)) {
+                error = fmt::format("--after takes seconds from 0 to {:g}, not {}", kMaxSeconds,
+                                    quoted(v));
                 return false;
             }
         } else if (a == "--size") {
@@ -126,14 +144,16 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             long long w = 0, h = 0;
             if (x == std::string_view::npos || !ParseInt(v.substr(0, x), 16, 8192, w) ||
                 !ParseInt(v.substr(x + 1), 16, 8192, h)) {
-                error = "--size takes WIDTHxHEIGHT in pixels, such as 1280x720, not \"" +
-                        std::string(v) + "\"";
+                error =
+                    "--size takes WIDTHxHEIGHT in pixels from 16 to 8192, such as 1280x720, "
+                    "not " +
+                    quoted(v);
                 return false;
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
         } else {
-            error = "unknown argument \"" + std::string(a) + "\"; see vorgatha --help";
+            error = "unknown argument " + quoted(a) + "; see vorgatha --help";
             return false;
         }
     }

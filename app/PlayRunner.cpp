@@ -3,8 +3,13 @@
 #include <chrono>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "app/Limits.h"
+#include "app/StopSignal.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 #include "engine/input/InputTypes.h"
 
 namespace app {
@@ -24,10 +29,13 @@ PlayRunner::Poll Immediately(std::string result) {
     return [result] { return std::optional<std::string>(result); };
 }
 
-std::string CheckNumber(const std::string& text, const char* what) {
+// Every number a script gives is bounded, so that none turns into a run that never ends or into
+// nothing at all.
+std::string CheckNumber(const std::string& text, const char* what, double min, double max) {
     double v;
-    if (!ParseNumber(text, v) || v < 0)
-        return std::string(what) + " must be a number of 0 or more, not \"" + text + "\"";
+    if (!ParseNumber(text, v) || v < min || v > max)
+        return fmt::format("{} must be a number from {:.0f} to {:.0f}, not {}", what, min, max,
+                           engine::Quoted(text));
     return "";
 }
 
@@ -38,7 +46,8 @@ std::string CheckKey(const std::string& name) {
     std::string examples;
     for (Key key : {Key::J, Key::Digit1, Key::Space, Key::LeftShift, Key::Escape})
         examples += (examples.empty() ? "" : ", ") + std::string(engine::KeyName(key));
-    return "unknown key \"" + name + "\" (keys are named as on the keyboard: " + examples + ")";
+    return "unknown key " + engine::Quoted(name) +
+           " (keys are named as on the keyboard: " + examples + ")";
 }
 
 }  // namespace
@@ -78,8 +87,8 @@ const PlayRunner::Command* PlayRunner::Find(const ScriptLine& line, std::string&
     }
     auto it = table->find(name);
     if (it == table->end()) {
-        error =
-            "unknown " + std::string(skip ? "expectation \"" : "command \"") + name + "\"; known:";
+        error = "unknown " + std::string(skip ? "expectation " : "command ") +
+                engine::Quoted(name) + "; known:";
         for (const auto& [n, c] : *table) error += " " + n;
         return nullptr;
     }
@@ -117,12 +126,14 @@ int PlayRunner::Run(const PlayScript& script) {
         Poll poll = commands[i]->start(line);
         std::optional<std::string> result = poll();
         while (!result) {
+            if (int signal = StopSignal()) return 128 + signal;
             Frame();
             ++frames;
             result = poll();
         }
         if (!result->empty()) {
-            engine::LogError("{}:{}: {}: {}", script.file, line.number, line.text, *result);
+            engine::LogError("{}:{}: {}: {}", script.file, line.number,
+                             engine::Shortened(line.text), *result);
             status = 1;
         }
     }
@@ -144,7 +155,8 @@ void PlayRunner::AddPlayerCommands() {
     };
     Add("goto", {"goto PATH [RADIUS]", 1, 2,
                  [](const ScriptLine& l) {
-                     return l.args.size() < 2 ? "" : CheckNumber(l.args[1], "RADIUS");
+                     return l.args.size() < 2 ? ""
+                                              : CheckNumber(l.args[1], "RADIUS", 0, kMaxRadius);
                  },
                  [this, target](const ScriptLine& line) -> Poll {
                      engine::GameObject* o = nullptr;
@@ -182,25 +194,28 @@ void PlayRunner::AddPlayerCommands() {
          [this](const ScriptLine& line) {
              return player_.SetEyesClosed(line.args[0] == "close");
          }});
-    AddExpectation("position", {"expect position PATH X Y Z [TOL]", 4, 5,
-                                [](const ScriptLine& l) -> std::string {
-                                    for (std::size_t i = 2; i < l.args.size(); ++i) {
-                                        double v;
-                                        if (!ParseNumber(l.args[i], v))
-                                            return "\"" + l.args[i] + "\" is not a number";
-                                    }
-                                    return "";
-                                },
-                                [this](const ScriptLine& line) {
-                                    double x, y, z, tolerance = 0.5;
-                                    ParseNumber(line.args[2], x);
-                                    ParseNumber(line.args[3], y);
-                                    ParseNumber(line.args[4], z);
-                                    if (line.args.size() > 5) ParseNumber(line.args[5], tolerance);
-                                    return Immediately(engine::ScriptedPlayer::CheckPosition(
-                                        runtime_.world(), line.args[1], glm::vec3(x, y, z),
-                                        static_cast<float>(tolerance)));
-                                }});
+    AddExpectation(
+        "position",
+        {"expect position PATH X Y Z [TOL]", 4, 5,
+         [](const ScriptLine& l) -> std::string {
+             const char* names[] = {"X", "Y", "Z"};
+             for (std::size_t i = 2; i < 5; ++i) {
+                 std::string e =
+                     CheckNumber(l.args[i], names[i - 2], -kMaxCoordinate, kMaxCoordinate);
+                 if (!e.empty()) return e;
+             }
+             return l.args.size() < 6 ? "" : CheckNumber(l.args[5], "TOL", 0, kMaxRadius);
+         },
+         [this](const ScriptLine& line) {
+             double x, y, z, tolerance = 0.5;
+             ParseNumber(line.args[2], x);
+             ParseNumber(line.args[3], y);
+             ParseNumber(line.args[4], z);
+             if (line.args.size() > 5) ParseNumber(line.args[5], tolerance);
+             return Immediately(engine::ScriptedPlayer::CheckPosition(
+                 runtime_.world(), line.args[1], glm::vec3(x, y, z),
+                 static_cast<float>(tolerance)));
+         }});
 }
 
 void PlayRunner::AddHudExpectations() {
@@ -273,7 +288,11 @@ void PlayRunner::AddBuiltins() {
                                     : "the screenshot could not be written to " + line.args[0]);
          }});
 
-    Add("scene", {"scene NAME", 1, 1, nullptr, [this](const ScriptLine& line) -> Poll {
+    Add("scene", {"scene NAME", 1, 1,
+                  [](const ScriptLine& l) -> std::string {
+                      return l.args[0].empty() ? "NAME is a scene's name, not an empty text" : "";
+                  },
+                  [this](const ScriptLine& line) -> Poll {
                       std::string name = line.args[0];
                       std::uint64_t before = runtime_.scenes().loadCount();
                       runtime_.scenes().LoadScene(name);
@@ -294,20 +313,21 @@ void PlayRunner::AddBuiltins() {
             return std::nullopt;
         };
     };
-    Add("wait", {"wait SECONDS", 1, 1,
-                 [](const ScriptLine& l) { return CheckNumber(l.args[0], "SECONDS"); },
-                 [this, frameCounter](const ScriptLine& line) {
-                     double seconds;
-                     ParseNumber(line.args[0], seconds);
-                     return frameCounter(std::lround(seconds / frameSeconds_));
-                 }});
-    Add("frames",
-        {"frames N", 1, 1, [](const ScriptLine& l) { return CheckNumber(l.args[0], "N"); },
-         [frameCounter](const ScriptLine& line) {
-             double n;
-             ParseNumber(line.args[0], n);
-             return frameCounter(std::lround(n));
+    Add("wait",
+        {"wait SECONDS", 1, 1,
+         [](const ScriptLine& l) { return CheckNumber(l.args[0], "SECONDS", 0, kMaxSeconds); },
+         [this, frameCounter](const ScriptLine& line) {
+             double seconds;
+             ParseNumber(line.args[0], seconds);
+             return frameCounter(std::lround(seconds / frameSeconds_));
          }});
+    Add("frames", {"frames N", 1, 1,
+                   [](const ScriptLine& l) { return CheckNumber(l.args[0], "N", 0, kMaxFrames); },
+                   [frameCounter](const ScriptLine& line) {
+                       double n;
+                       ParseNumber(line.args[0], n);
+                       return frameCounter(std::lround(n));
+                   }});
 
     // The UI is pressed exactly where a person would press it; the UI says why when they could not.
     Add("click", {"click PATH", 1, 1, nullptr, [this](const ScriptLine& line) {
@@ -317,10 +337,7 @@ void PlayRunner::AddBuiltins() {
                   }});
     Add("slider", {"slider PATH VALUE", 2, 2,
                    [](const ScriptLine& l) {
-                       double v;
-                       return ParseNumber(l.args[1], v)
-                                  ? std::string()
-                                  : "VALUE must be a number, not \"" + l.args[1] + "\"";
+                       return CheckNumber(l.args[1], "VALUE", -kMaxCoordinate, kMaxCoordinate);
                    },
                    [this](const ScriptLine& line) {
                        engine::GameObject* o = runtime_.world().FindPath(line.args[0]);
@@ -336,22 +353,22 @@ void PlayRunner::AddBuiltins() {
                                                         ? ""
                                                         : "the active scene is \"" + active + "\"");
                              }});
-    AddExpectation("timescale",
-                   {"expect timescale VALUE", 1, 1,
-                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
-                    [this](const ScriptLine& line) {
-                        double want;
-                        ParseNumber(line.args[1], want);
-                        double scale = runtime_.world().time().timeScale;
-                        return Immediately(std::abs(scale - want) < 1e-6
-                                               ? ""
-                                               : "the time scale is " + std::to_string(scale));
-                    }});
+    AddExpectation(
+        "timescale",
+        {"expect timescale VALUE", 1, 1,
+         [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE", 0, kMaxTimeScale); },
+         [this](const ScriptLine& line) {
+             double want;
+             ParseNumber(line.args[1], want);
+             double scale = runtime_.world().time().timeScale;
+             return Immediately(
+                 std::abs(scale - want) < 1e-6 ? "" : "the time scale is " + std::to_string(scale));
+         }});
     // The settings as the game applies them: the audio output's master volume and the look
     // sensitivity of mouse, touch and gamepad.
     AddExpectation("volume",
                    {"expect volume VALUE", 1, 1,
-                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+                    [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE", 0, 1); },
                     [this](const ScriptLine& line) {
                         double want;
                         ParseNumber(line.args[1], want);
@@ -365,7 +382,7 @@ void PlayRunner::AddBuiltins() {
     AddExpectation(
         "sensitivity",
         {"expect sensitivity VALUE", 1, 1,
-         [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE"); },
+         [](const ScriptLine& l) { return CheckNumber(l.args[1], "VALUE", 0, kMaxCoordinate); },
          [this](const ScriptLine& line) {
              double want;
              ParseNumber(line.args[1], want);

@@ -1,7 +1,9 @@
 #include "app/PlayScript.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/QuotedText.h"
+#include "engine/core/RegularFile.h"
 
 namespace app {
 
@@ -56,14 +58,20 @@ bool ParsePlayScript(const std::string& text, const std::string& file, PlayScrip
 }
 
 bool ReadPlayScript(const std::string& path, PlayScript& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot read the play script (missing, or no permission)";
+    // A script is written by hand; one of more than a few megabytes is something else.
+    constexpr std::size_t kMaxScriptBytes = 4u << 20;
+    engine::FileRead read = engine::ReadRegularFile(path, kMaxScriptBytes);
+    if (!read.ok()) {
+        error = engine::Shortened(path) + ": the play script " + read.problem;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParsePlayScript(ss.str(), path, out, error);
+    if (!ParsePlayScript(read.bytes, path, out, error)) return false;
+    // Running nothing and passing would tell the one who ran it that the game works.
+    if (out.lines.empty()) {
+        error = path + ": the play script has no commands (one command a line, # for comments)";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInput.h"
 #include "engine/player/CharacterController.h"
@@ -53,7 +54,10 @@ int RunScreenshot(Runtime& runtime, const Options& options) {
     if (!LoadFirstScene(runtime, options)) return 1;
     constexpr double kFrame = 1.0 / 60.0;
     const long frames = std::max(1L, std::lround(options.after / kFrame));
-    for (long i = 0; i < frames; ++i) runtime.Frame(kFrame);
+    for (long i = 0; i < frames; ++i) {
+        if (int signal = StopSignal()) return 128 + signal;
+        runtime.Frame(kFrame);
+    }
     return render->Screenshot(options.screenshotFile, options.width, options.height) ? 0 : 1;
 }
 
@@ -97,6 +101,7 @@ int RunWindow(Runtime& runtime, const Options& options) {
             !runtime.input().pointerFree() && HasPlayer(runtime.world()) ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
+        if (int signal = StopSignal()) return 128 + signal;
         const double now = sinceStart();
         runtime.Frame(now - last, [&] { render->DrawToWindow(); });
         last = now;

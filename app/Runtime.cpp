@@ -1,11 +1,13 @@
 #include "app/Runtime.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "app/HouseAdvert.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 #include "engine/input/InputModule.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -116,10 +118,15 @@ void Runtime::Frame(double seconds, const std::function<void()>& draw) {
 std::filesystem::path FindContentRoot(const std::filesystem::path& executable,
                                       const std::string& override, std::string& error) {
     namespace fs = std::filesystem;
-    auto isContent = [](const fs::path& p) { return fs::is_directory(p / "scenes"); };
+    // Without the error code a name the system refuses (too long, a loop of links) throws.
+    auto isContent = [](const fs::path& p) {
+        std::error_code ignored;
+        return fs::is_directory(p / "scenes", ignored);
+    };
     if (!override.empty()) {
         if (isContent(override)) return fs::path(override);
-        error = "--content " + override + " is not a content folder (it has no scenes/ folder)";
+        error = "--content " + engine::Shortened(override) +
+                " is not a content folder (it has no scenes/ folder)";
         return {};
     }
     fs::path dir = executable.parent_path();

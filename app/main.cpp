@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
@@ -11,7 +15,9 @@
 #include "app/PlayRunner.h"
 #include "app/Presentation.h"
 #include "app/Runtime.h"
+#include "app/StopSignal.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/services/SystemLanguage.h"
@@ -25,7 +31,6 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }
 
 int RunCheck(app::Runtime& runtime) {
-    engine::QuietLog quiet;
     std::vector<std::string> problems = app::CheckContent(runtime);
     for (const std::string& p : problems) std::printf("%s\n", p.c_str());
     if (problems.empty()) {
@@ -46,6 +51,11 @@ int RunHeadless(app::Runtime& runtime, const app::Options& options) {
     app::PlayRunner runner(runtime, 1.0 / options.fps);
     app::AddMenuExpectations(runner);
     return runner.Run(script);
+}
+
+std::string EventLogName(const app::Options& options) {
+    return options.eventsFile.empty() ? std::string("on standard output")
+                                      : engine::Shortened(options.eventsFile);
 }
 
 bool HasDisplay() {
@@ -75,6 +85,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The checker lists every problem on standard output, once: what loading the services finds
+    // (a broken table) would otherwise also reach standard error.
+    std::optional<engine::QuietLog> quiet;
+    if (options.mode == app::Options::Mode::CheckContent) quiet.emplace();
+    // Every mode that runs frames ends at the next one on SIGINT or SIGTERM.
+    if (options.mode != app::Options::Mode::CheckContent) app::CatchStopSignals();
+
     const std::filesystem::path exe = ExecutablePath(argv[0]);
     app::RuntimeConfig config;
     config.contentRoot = app::FindContentRoot(exe, options.contentDir, error);
@@ -84,12 +101,17 @@ int main(int argc, char** argv) {
     }
     config.soundsDir = app::FindSoundsDir(exe);
     config.navmeshDir = app::FindNavmeshDir(exe);
-    config.dataDir = engine::services::ResolveDataFolder(options.dataDir);
-    if (config.dataDir.empty() || !engine::services::CreateDataFolder(config.dataDir)) {
+    try {
+        config.dataDir = engine::services::ResolveDataFolder(options.dataDir);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "vorgatha: %s\n", e.what());
+        return 2;
+    }
+    if (!engine::services::CreateDataFolder(config.dataDir)) {
         std::fprintf(
             stderr,
             "vorgatha: cannot use the data folder %s; give a writable one with --data-dir DIR\n",
-            config.dataDir.string().c_str());
+            engine::Shortened(config.dataDir.string()).c_str());
         return 2;
     }
     config.headless = options.mode != app::Options::Mode::Window;
@@ -107,8 +129,8 @@ int main(int argc, char** argv) {
     if (!options.eventsFile.empty()) {
         events = std::fopen(options.eventsFile.c_str(), "w");
         if (!events) {
-            std::fprintf(stderr, "vorgatha: cannot write the event log %s\n",
-                         options.eventsFile.c_str());
+            std::fprintf(stderr, "vorgatha: cannot write the event log %s (%s)\n",
+                         engine::Shortened(options.eventsFile).c_str(), std::strerror(errno));
             return 2;
         }
     } else if (options.mode == app::Options::Mode::Headless) {
@@ -135,11 +157,26 @@ int main(int argc, char** argv) {
             case app::Options::Mode::Help:
                 break;
         }
+        // A log that lost lines is not the record of the run it claims to be.
+        if (int lost = runtime.world().events().OutputError()) {
+            std::fprintf(stderr,
+                         "vorgatha: the event log %s could not be written (%s); it is cut short\n",
+                         EventLogName(options).c_str(), std::strerror(lost));
+            if (status == 0) status = 2;
+        }
         runtime.world().events().SetOutput(nullptr);
     } catch (const engine::services::SettingsError& e) {
         std::fprintf(stderr, "vorgatha: %s\n", e.what());
         status = 2;
     }
-    if (events && events != stdout) std::fclose(events);
+    if (events && events != stdout && std::fclose(events) != 0 && status == 0) {
+        std::fprintf(stderr, "vorgatha: the event log %s could not be written (%s)\n",
+                     EventLogName(options).c_str(), std::strerror(errno));
+        status = 2;
+    }
+    if (int signal = app::StopSignal()) {
+        std::fprintf(stderr, "vorgatha: stopped by %s\n", app::StopSignalName(signal));
+        return 128 + signal;
+    }
     return status;
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config make
+    clang libclang-rt-dev
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev
     libglm-dev libopenal-dev libsndfile1-dev
     libbullet-dev librecast-dev

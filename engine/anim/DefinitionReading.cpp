@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ void RequireList(const nlohmann::json& j, const std::string& where, const char* 
 
 double ReadNumber(const nlohmann::json& j, const std::string& where) {
     if (!j.is_number()) throw DefinitionError(where, "expected a number, got " + JsonKindName(j));
+    // What is read here is kept as a float.
+    if (float value; !JsonAsFloat(j, value))
+        throw DefinitionError(where, "expected a number from -3.4e38 to 3.4e38, got " + j.dump());
     return j.get<double>();
 }
 
@@ -58,10 +62,12 @@ std::string ReadText(const nlohmann::json& j, const std::string& where) {
 }
 
 glm::vec3 ReadVector3(const nlohmann::json& j, const std::string& where, bool allowScalar) {
-    if (allowScalar && j.is_number()) return glm::vec3(j.get<float>());
+    if (allowScalar && j.is_number()) return glm::vec3(static_cast<float>(ReadNumber(j, where)));
     if (j.is_array() && j.size() == 3 &&
         std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); }))
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return {static_cast<float>(ReadNumber(j[0], where)),
+                static_cast<float>(ReadNumber(j[1], where)),
+                static_cast<float>(ReadNumber(j[2], where))};
     throw DefinitionError(where, std::string("expected [x, y, z]") +
                                      (allowScalar ? " or one number" : "") + ", got " +
                                      JsonKindName(j));

@@ -81,6 +81,10 @@ class Component : public Object {
 
     // Starts a timed sequence owned by this component; it runs at once up to its first wait.
     SequenceHandle StartSequence(Sequence sequence);
+    // The same for one of the component's own sequences, named: a sequence that starts itself
+    // anew at its end names itself so, which no compiler takes for endless recursion.
+    template <class C>
+    SequenceHandle StartSequence(Sequence (C::*sequence)());
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();
     bool IsRunning(SequenceHandle handle) const;
@@ -208,6 +212,12 @@ template <class C>
 ScheduleHandle Component::After(double delay, void (C::*operation)()) {
     static_assert(std::is_base_of_v<Component, C>);
     return After(delay, [this, operation] { (static_cast<C*>(this)->*operation)(); });
+}
+
+template <class C>
+SequenceHandle Component::StartSequence(Sequence (C::*sequence)()) {
+    static_assert(std::is_base_of_v<Component, C>);
+    return StartSequence((static_cast<C*>(this)->*sequence)());
 }
 
 template <class C>

@@ -2,11 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+
 namespace engine {
 
 void EventLog::SetOutput(std::FILE* out) {
     std::lock_guard lock(mutex_);
     out_ = out;
+    outputError_ = 0;
+}
+
+int EventLog::OutputError() const {
+    std::lock_guard lock(mutex_);
+    return outputError_;
 }
 
 void EventLog::SetClock(Clock clock) {
@@ -28,10 +36,10 @@ void EventLog::Write(std::string_view kind, const nlohmann::ordered_json& fields
         line += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     line += '}';
-    if (out_) {
-        std::fputs(line.c_str(), out_);
-        std::fputc('\n', out_);
-        std::fflush(out_);
+    if (out_ && !outputError_) {
+        if (std::fputs(line.c_str(), out_) < 0 || std::fputc('\n', out_) == EOF ||
+            std::fflush(out_) != 0)
+            outputError_ = errno ? errno : EIO;
     }
     lines_.push_back(std::move(line));
 }

@@ -28,6 +28,9 @@ class EventLog {
     // Lines go to the file (not owned) when one is set, and are always kept in memory so that
     // tests and the play-script runner can look back over them.
     void SetOutput(std::FILE* out);
+    // The error (an errno value) of the first line the file did not take, or 0; lines after it
+    // are kept in memory only. A run reports it rather than end as if the log were whole.
+    int OutputError() const;
     void SetClock(Clock clock);
 
     // Writes {"t":…,"frame":…,"kind":kind, …fields}. Fields keep the order they were given in.
@@ -45,6 +48,7 @@ class EventLog {
   private:
     mutable std::mutex mutex_;
     std::FILE* out_ = nullptr;
+    int outputError_ = 0;
     Clock clock_;
     std::vector<std::string> lines_;
 };

@@ -1,8 +1,14 @@
 #include <cmath>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+namespace {
+const std::string kFloatRange = "expected a number from -3.4e38 to 3.4e38, got ";
+}  // namespace
 
 std::string JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
@@ -16,7 +22,7 @@ std::string JsonKindName(const nlohmann::json& j) {
         case nlohmann::json::value_t::number_float:
             return "a number";
         case nlohmann::json::value_t::string:
-            return "a text \"" + j.get<std::string>() + "\"";
+            return "a text " + Quoted(j.get_ref<const std::string&>());
         case nlohmann::json::value_t::array:
             return "a list";
         case nlohmann::json::value_t::object:
@@ -80,12 +86,13 @@ void FieldCodec<bool>::Read(bool& out, const nlohmann::json& j, FieldReader& r) 
 
 void FieldCodec<int>::Read(int& out, const nlohmann::json& j, FieldReader& r) {
     if (!j.is_number_integer()) return r.Error("expected a whole number, got " + JsonKindName(j));
-    out = j.get<int>();
+    if (!JsonAsInt(j, out))
+        return r.Error("expected a whole number from -2147483648 to 2147483647, got " + j.dump());
 }
 
 void FieldCodec<float>::Read(float& out, const nlohmann::json& j, FieldReader& r) {
     if (!j.is_number()) return r.Error("expected a number, got " + JsonKindName(j));
-    out = j.get<float>();
+    if (!JsonAsFloat(j, out)) return r.Error(kFloatRange + j.dump());
 }
 
 void FieldCodec<std::string>::Read(std::string& out, const nlohmann::json& j, FieldReader& r) {
@@ -106,7 +113,10 @@ bool ReadNumbers(const nlohmann::json& j, float* out, FieldReader& r) {
                     std::to_string(i) + " is " + JsonKindName(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!JsonAsFloat(j[i], out[i])) {
+            r.Error(kFloatRange + j[i].dump());
+            return false;
+        }
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/QuotedText.h"
+
 namespace engine {
 
 std::string_view LogLevelName(LogLevel level) {
@@ -48,6 +50,13 @@ void Logger::SetStderrEnabled(bool enabled) {
 }
 
 void Logger::Write(LogLevel level, LogSource source, std::string_view text) {
+    // A line is one line in every sink, whole: text from a file or a script may carry a NUL or a
+    // line break of its own.
+    std::string escaped;
+    if (HasControls(text)) {
+        escaped = EscapeControls(text);
+        text = escaped;
+    }
     std::lock_guard lock(mutex_);
     if (stderrEnabled_ && level >= stderrLevel_) {
         std::fprintf(stderr, "vorgatha [%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),

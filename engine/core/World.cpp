@@ -88,6 +88,8 @@ void World::UnloadScene() {
     startQueue_.clear();
     scheduler_.Clear();
     physicsAccumulator_ = 0.0;
+    // The scene's objects are gone, and with them every failure they could repeat.
+    reported_.clear();
     for (auto& system : systems_) system->OnSceneUnloaded(*this);
 }
 
@@ -477,21 +479,31 @@ void World::EndFrame() {
 // --- Reporting -----------------------------------------------------------------------------------
 
 void World::ReportException(const Object* object, const char* step, std::exception_ptr error) {
-    std::string where = "engine";
-    if (const auto* component = dynamic_cast<const Component*>(object)) {
-        where = component->typeName();
-        if (component->gameObject_) where += " on " + component->gameObject().Path();
-    } else if (const auto* gameObject = dynamic_cast<const GameObject*>(object)) {
-        where = gameObject->Path();
-    }
+    // The handle tells this object from a later one at the same path, which is logged anew.
+    const HandleTable::Id id = object ? object->handleId() : HandleTable::Id{};
+    auto firstTime = [&](std::string_view problem) {
+        return reported_.insert(fmt::format("{}.{} {} {}", id.index, id.generation, step, problem))
+            .second;
+    };
+    auto where = [object] {
+        if (const auto* component = dynamic_cast<const Component*>(object)) {
+            std::string name = component->typeName();
+            if (component->gameObject_) name += " on " + component->gameObject().Path();
+            return name;
+        }
+        if (const auto* gameObject = dynamic_cast<const GameObject*>(object))
+            return gameObject->Path();
+        return std::string("engine");
+    };
     try {
         std::rethrow_exception(error);
     } catch (const MissingReference& e) {
-        LogGame("missing reference: {}, {}; {} ended", where, e.missing(), step);
+        if (firstTime(e.missing()))
+            LogGame("missing reference: {}, {}; {} ended", where(), e.missing(), step);
     } catch (const std::exception& e) {
-        LogError("{} failed in {}: {}", where, step, e.what());
+        if (firstTime(e.what())) LogError("{} failed in {}: {}", where(), step, e.what());
     } catch (...) {
-        LogError("{} failed in {}", where, step);
+        if (firstTime("")) LogError("{} failed in {}", where(), step);
     }
 }
 

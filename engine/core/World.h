@@ -12,6 +12,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -141,7 +142,9 @@ class World {
             ReportException(component, step, std::current_exception());
         }
     }
-    // `where` is the component or object whose call it was (null: the engine's own).
+    // `where` is the component or object whose call it was (null: the engine's own). A failure
+    // that repeats (the same object, step and problem, as an emptied field read every frame) is
+    // logged the first time only.
     void ReportException(const Object* where, const char* step, std::exception_ptr error);
 
   private:
@@ -218,6 +221,8 @@ class World {
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemsByType_;
     std::unordered_map<std::type_index, Ref<Component>> remembered_;
+    // Failures already logged: the object's handle, the step and the problem.
+    std::unordered_set<std::string> reported_;
 };
 
 template <class T>

@@ -1,46 +1,11 @@
 #include "engine/scene/JsonDocument.h"
 
-#include <fstream>
-#include <sstream>
-#include <streambuf>
 #include <vector>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/RegularFile.h"
+
 namespace engine {
-
-namespace {
-
-// Hands the parser one character at a time (no get area), counting lines as they are consumed,
-// so the parser callback knows which line it is on.
-class LineCountingBuffer : public std::streambuf {
-  public:
-    LineCountingBuffer(const char* begin, const char* end) : p_(begin), end_(end) {}
-    int line() const { return line_; }
-
-  protected:
-    int_type underflow() override {
-        return p_ < end_ ? traits_type::to_int_type(*p_) : traits_type::eof();
-    }
-    int_type uflow() override {
-        if (p_ >= end_) return traits_type::eof();
-        char c = *p_++;
-        if (c == '\n') ++line_;
-        return traits_type::to_int_type(c);
-    }
-
-  private:
-    const char* p_;
-    const char* end_;
-    int line_ = 1;
-};
-
-int LineAtByte(const std::string& text, std::size_t byte) {
-    int line = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-}  // namespace
 
 std::string JsonPointerEscape(const std::string& key) {
     std::string out;
@@ -69,9 +34,7 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
     errorLine = 0;
     out.file = file;
     out.lines.clear();
-    LineCountingBuffer buffer(text.data(), text.data() + text.size());
-    std::istream stream(&buffer);
-
+    int line = 1;
     struct Level {
         bool array;
         std::string pointer;
@@ -93,18 +56,17 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
             case Event::object_start:
             case Event::array_start: {
                 std::string p = valuePointer();
-                out.lines.emplace(p, buffer.line());
+                out.lines.emplace(p, line);
                 stack.push_back({event == Event::array_start, p, -1, {}});
                 break;
             }
             case Event::key:
                 stack.back().key = parsed.get<std::string>();
                 out.lines.emplace(stack.back().pointer + "/" + JsonPointerEscape(stack.back().key),
-                                  buffer.line());
+                                  line);
                 break;
             case Event::value:
-                if (!stack.empty() && stack.back().array)
-                    out.lines.emplace(valuePointer(), buffer.line());
+                if (!stack.empty() && stack.back().array) out.lines.emplace(valuePointer(), line);
                 break;
             case Event::object_end:
             case Event::array_end:
@@ -114,11 +76,9 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
         return true;
     };
 
-    try {
-        out.root = nlohmann::json::parse(stream, callback, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        errorLine = LineAtByte(text, e.byte ? e.byte - 1 : 0);
-        error = std::string("not valid JSON: ") + e.what();
+    if (auto problem = ParseJsonText(text, out.root, true, callback, line)) {
+        errorLine = problem->line;
+        error = "not valid JSON: " + std::move(problem->message);
         return false;
     }
     return true;
@@ -127,14 +87,12 @@ bool ParseJsonDocument(const std::string& text, const std::string& file, JsonDoc
 bool ReadJsonDocument(const std::string& path, JsonDocument& out, std::string& error,
                       int& errorLine) {
     errorLine = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read (missing, or no permission)";
+    FileRead read = ReadRegularFile(path);
+    if (!read.ok()) {
+        error = read.problem;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseJsonDocument(ss.str(), path, out, error, errorLine);
+    return ParseJsonDocument(read.bytes, path, out, error, errorLine);
 }
 
 }  // namespace engine

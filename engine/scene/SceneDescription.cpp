@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <system_error>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -19,10 +22,19 @@ std::string ContentError::ToString() const {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects in objects, prefabs' contents included: far beyond any level, and shallow enough that
+// everything walking the tree keeps to a small stack.
+constexpr int kMaxObjectDepth = 64;
 
 const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active",
                                    "id",         "position", "rotation", "scale",
                                    "components", "children", "prefab",   "set"};
+
+// Scene and prefab names are file names: nothing may reach outside their folder or hide there.
+bool IsFileName(const std::string& name) {
+    return !name.empty() && name.size() <= 100 && name[0] != '.' &&
+           name.find_first_of("/\\") == std::string::npos && !HasControls(name);
+}
 
 bool IsObjectKey(const std::string& key) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
@@ -43,7 +55,8 @@ class Reader {
     // so that each is written once.
     void ReadSharedAssets() {
         std::filesystem::path path = root_ / "assets.json";
-        if (!std::filesystem::exists(path)) return;
+        std::error_code missing;
+        if (!std::filesystem::exists(path, missing)) return;
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
         int line = 0;
@@ -65,6 +78,13 @@ class Reader {
     }
 
     void ReadSceneFile(const std::string& name) {
+        if (!IsFileName(name)) {
+            out_.errors.push_back({(root_ / "scenes").string(), 0, "", "",
+                                   "there is no scene " + Quoted(name) +
+                                       "; a scene is named as its file there, without .json "
+                                       "(menu, Episode_1, Episode_2)"});
+            return;
+        }
         auto doc = std::make_shared<JsonDocument>();
         std::string error;
         int line = 0;
@@ -129,14 +149,22 @@ class Reader {
     std::shared_ptr<const JsonDocument> Prefab(const std::string& name, const SourceRef& at,
                                                const std::string& path) {
         if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
-        auto doc = std::make_shared<JsonDocument>();
-        std::string error;
+        if (!IsFileName(name)) {
+            Error(at, path, "",
+                  "no prefab " + Quoted(name) + "; a prefab is named as its file in " +
+                      (root_ / "prefabs").string() + ", without .json");
+            prefabs_[name] = nullptr;
+            return nullptr;
+        }
         std::filesystem::path file = root_ / "prefabs" / (name + ".json");
-        if (!std::filesystem::exists(file)) {
+        std::error_code missing;
+        if (!std::filesystem::exists(file, missing)) {
             Error(at, path, "", "no prefab \"" + name + "\" (looked for " + file.string() + ")");
             prefabs_[name] = nullptr;
             return nullptr;
         }
+        auto doc = std::make_shared<JsonDocument>();
+        std::string error;
         int line = 0;
         if (!ReadJsonDocument(file.string(), *doc, error, line)) {
             out_.errors.push_back({file.string(), line, "", "", error});
@@ -156,13 +184,21 @@ class Reader {
 
     bool ReadVec3(const nlohmann::json& j, const SourceRef& at, const std::string& path,
                   const char* key, glm::vec3& out, bool allowScalar) {
+        auto range = [&] {
+            Error(at, path, key, "expected numbers from -3.4e38 to 3.4e38, got " + j.dump());
+            return false;
+        };
+        float v[3];
         if (allowScalar && j.is_number()) {
-            out = glm::vec3(j.get<float>());
+            if (!JsonAsFloat(j, v[0])) return range();
+            out = glm::vec3(v[0]);
             return true;
         }
         if (j.is_array() && j.size() == 3 &&
-            std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); })) {
-            out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+            std::all_of(j.begin(), j.end(), [](const auto& n) { return n.is_number(); })) {
+            if (!JsonAsFloat(j[0], v[0]) || !JsonAsFloat(j[1], v[1]) || !JsonAsFloat(j[2], v[2]))
+                return range();
+            out = {v[0], v[1], v[2]};
             return true;
         }
         Error(at, path, key,
@@ -192,8 +228,8 @@ class Reader {
                 else
                     Error(keyAt, path, "id", "expected a text");
             } else if (key == "layer") {
-                if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31)
-                    o.layer = value.get<int>();
+                if (int layer = 0; JsonAsInt(value, layer) && layer >= 0 && layer <= 31)
+                    o.layer = layer;
                 else
                     Error(keyAt, path, "layer", "expected a layer number from 0 to 31");
             } else if (key == "active") {
@@ -221,6 +257,12 @@ class Reader {
             parentPath + "/" +
             (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                          : std::string("(unnamed)"));
+        if (objectDepth_ >= kMaxObjectDepth) {
+            Error(at, parentPath, "",
+                  "objects nest more than " + std::to_string(kMaxObjectDepth) +
+                      " deep here, prefabs' objects included; no level needs that many");
+            return false;
+        }
         for (const auto& [key, value] : j.items()) {
             if (!IsObjectKey(key))
                 Error({at.doc, Child(at.pointer, key)}, path, "",
@@ -237,9 +279,20 @@ class Reader {
                 return false;
             }
             std::string name = p.get<std::string>();
-            if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end() ||
-                prefabStack.size() >= kMaxPrefabDepth) {
-                Error(at, path, "prefab", "prefab \"" + name + "\" contains itself");
+            auto chain = [&] {
+                std::string text;
+                for (const std::string& outer : prefabStack) text += outer + " → ";
+                return text + name;
+            };
+            if (std::find(prefabStack.begin(), prefabStack.end(), name) != prefabStack.end()) {
+                Error(at, path, "prefab",
+                      "prefab \"" + name + "\" contains itself (" + chain() + ")");
+                return false;
+            }
+            if (prefabStack.size() >= kMaxPrefabDepth) {
+                Error(at, path, "prefab",
+                      "prefabs nest more than " + std::to_string(kMaxPrefabDepth) + " deep here (" +
+                          chain() + "); use fewer prefabs inside prefabs");
                 return false;
             }
             auto doc = Prefab(name, {at.doc, Child(at.pointer, "prefab")}, path);
@@ -280,12 +333,14 @@ class Reader {
             if (!list.is_array()) {
                 Error(listAt, path, "children", "expected a list of objects");
             } else {
+                ++objectDepth_;
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     ObjectDesc child;
                     if (ReadObject(list[i], {at.doc, Child(listAt.pointer, i)}, path, child,
                                    prefabStack))
                         o.children.push_back(std::move(child));
                 }
+                --objectDepth_;
             }
         }
         return true;
@@ -433,6 +488,7 @@ class Reader {
     std::filesystem::path root_;
     SceneDesc& out_;
     std::map<std::string, std::shared_ptr<const JsonDocument>> prefabs_;
+    int objectDepth_ = 0;
 };
 
 }  // namespace

@@ -115,9 +115,9 @@ void SceneManager::StepAsync() {
 }
 
 void SceneManager::OnFrameStart(World&) {
-    if (!pending_.empty()) {
-        std::string name = std::move(pending_);
-        pending_.clear();
+    if (pending_) {
+        std::string name = std::move(*pending_);
+        pending_.reset();
         // A direct load wins over a background one still under way.
         if (async_ && !async_->done_) {
             async_->failed_ = true;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ class SceneManager : public System {
     std::filesystem::path contentRoot_;
     std::string active_;
     std::uint64_t loadCount_ = 0;
-    std::string pending_;
+    std::optional<std::string> pending_;
     std::shared_ptr<SceneLoadOperation> async_;
     std::size_t batch_ = 150;
 };

@@ -1,11 +1,11 @@
 #include "engine/services/AdvertisingId.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/services/DurableFile.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <random>
 
 namespace engine::services {
@@ -48,8 +48,9 @@ AdvertisingId::AdvertisingId(std::filesystem::path folder) : file_(std::move(fol
 
 const std::string& AdvertisingId::Get() {
     if (!id_.empty()) return id_;
-    std::string kept;
-    if (std::ifstream in(file_); in) std::getline(in, kept);
+    // The id and its line break; anything longer is not one.
+    FileRead read = ReadRegularFile(file_, 64);
+    const std::string kept = read.bytes.substr(0, read.bytes.find('\n'));
     if (IsAdvertisingId(kept)) {
         id_ = kept;
         LogDebug("Advertising id {} read from {}.", ShortenedId(id_), file_.string());

@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,12 +9,13 @@
 
 namespace engine::services {
 
-Analytics::Analytics(const std::filesystem::path& folder, EventLog* events) : events_(events) {
-    const std::filesystem::path path = folder / kFileName;
-    file_ = std::fopen(path.c_str(), "ae");
+Analytics::Analytics(const std::filesystem::path& folder, EventLog* events)
+    : path_(folder / kFileName), events_(events) {
+    std::string problem;
+    file_ = OpenRegularFileToAppend(path_, problem);
     if (!file_) {
-        LogWarning("Cannot open {} ({}); analytics events reach only the event log this run.",
-                   path.string(), std::strerror(errno));
+        LogWarning("{} {}; analytics events reach only the event log this run.", path_.string(),
+                   problem);
     }
 }
 
@@ -31,8 +33,14 @@ void Analytics::LogEvent(std::string_view name, std::string_view parameter,
         // whole event.
         std::string line = fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         line += '\n';
-        std::fputs(line.c_str(), file_);
-        std::fflush(file_);
+        if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+            LogWarning(
+                "Cannot write {} ({}); analytics events reach only the event log from now "
+                "on.",
+                path_.string(), std::strerror(errno));
+            std::fclose(file_);
+            file_ = nullptr;
+        }
     }
     if (events_) events_->Write("analytics", fields);
 }

@@ -19,8 +19,8 @@ class Analytics {
     static constexpr std::string_view kLevelEnd = "level_end";
     static constexpr std::string_view kLevelName = "level_name";
 
-    // Appends to `folder`/analytics.jsonl. When the file cannot be opened, that is logged once and
-    // events still reach the event log.
+    // Appends to `folder`/analytics.jsonl. When the file cannot be opened or written (a full
+    // disk), that is logged once and events still reach the event log.
     explicit Analytics(const std::filesystem::path& folder, EventLog* events = nullptr);
     ~Analytics();
     Analytics(const Analytics&) = delete;
@@ -30,6 +30,7 @@ class Analytics {
     void LogEvent(std::string_view name, std::string_view parameter, std::string_view value);
 
   private:
+    std::filesystem::path path_;
     std::FILE* file_ = nullptr;
     EventLog* events_;
 };

@@ -1,6 +1,7 @@
 #include "engine/services/DataFolder.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/QuotedText.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -53,7 +54,8 @@ bool CreateDataFolder(const fs::path& folder) {
         LogError(
             "Cannot create the data folder {}: {}. Saves and logs will not be kept this run; "
             "check the folder's permissions or pass --data-dir DIR.",
-            folder.string(), error ? error.message() : "a file of that name is in the way");
+            Shortened(folder.string()),
+            error ? error.message() : "a file of that name is in the way");
         return false;
     }
     return true;

@@ -1,5 +1,9 @@
 #include "engine/services/DebugLogFile.h"
 
+#include "engine/core/RegularFile.h"
+
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,10 +33,11 @@ DebugLogFile::DebugLogFile(const std::filesystem::path& folder, std::size_t limi
     : path_(folder / kFileName),
       previous_(folder / (std::string(kFileName) + ".1")),
       limit_(limitBytes) {
-    file_ = std::fopen(path_.c_str(), "ae");
+    std::string problem;
+    file_ = OpenRegularFileToAppend(path_, problem);
     if (!file_) {
-        LogWarning("Cannot open {} ({}); the debug log goes only to standard error this run.",
-                   path_.string(), std::strerror(errno));
+        LogWarning("{} {}; the debug log goes only to standard error this run.", path_.string(),
+                   problem);
         return;
     }
     std::error_code error;
@@ -42,19 +47,29 @@ DebugLogFile::DebugLogFile(const std::filesystem::path& folder, std::size_t limi
 }
 
 DebugLogFile::~DebugLogFile() {
-    if (!file_) return;
-    Logger::Get().RemoveSink(sink_);
-    std::fclose(file_);
+    // The file may have been given up after a failed write; the sink was joined all the same.
+    if (sink_) Logger::Get().RemoveSink(sink_);
+    if (file_) std::fclose(file_);
 }
 
 void DebugLogFile::Write(const LogLine& line) {
     std::string text = fmt::format("{} {}{}: {}\n", LocalStamp(), LogLevelName(line.level),
                                    line.source == LogSource::Game ? " game" : "", line.text);
+    if (!file_) return;
     if (size_ > 0 && size_ + text.size() > limit_) Rotate();
     if (!file_) return;
-    std::fputs(text.c_str(), file_);
     // Each line reaches the file at once: the lines before a crash are the ones that matter.
-    std::fflush(file_);
+    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+        // This runs inside the logger, which a sink must not call: standard error is told
+        // directly, once, and the file is given up.
+        std::fprintf(stderr,
+                     "vorgatha [warning] Cannot write %s (%s); the debug log goes only to "
+                     "standard error from now on.\n",
+                     path_.c_str(), std::strerror(errno));
+        std::fclose(file_);
+        file_ = nullptr;
+        return;
+    }
     size_ += text.size();
 }
 
@@ -62,8 +77,13 @@ void DebugLogFile::Rotate() {
     std::fclose(file_);
     std::error_code error;
     std::filesystem::rename(path_, previous_, error);
+    std::string problem;
+    file_ = OpenRegularFileToAppend(path_, problem);
     // When the old file cannot move aside it is started over, so the bound holds either way.
-    file_ = std::fopen(path_.c_str(), error ? "we" : "ae");
+    if (file_ && error && ::ftruncate(fileno(file_), 0) != 0) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
     size_ = 0;
 }
 

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace engine::services {
 
@@ -29,17 +31,31 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp-";
+
 }  // namespace
 
-fs::path TemporaryFileFor(const fs::path& file) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    return temporary;
+bool IsTemporaryFileFor(const fs::path& file, const fs::path& name) {
+    const std::string prefix = file.filename().string() + std::string(kTemporarySuffix);
+    const std::string candidate = name.filename().string();
+    return candidate.size() == prefix.size() + 6 && candidate.starts_with(prefix);
+}
+
+void RemoveLeftTemporaryFiles(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (IsTemporaryFileFor(file, it->path())) fs::remove(it->path(), ignored);
+    }
 }
 
 WriteOutcome WriteFileDurably(const fs::path& file, std::string_view bytes) {
-    const fs::path temporary = TemporaryFileFor(file);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // mkostemp makes the file with O_EXCL: it fails rather than open anything already there, a
+    // link included.
+    std::string name = file.string() + std::string(kTemporarySuffix) + "XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const fs::path temporary = name;
     if (fd < 0) return {false, Failure("cannot create", temporary, errno)};
 
     std::string error;

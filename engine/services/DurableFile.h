@@ -13,12 +13,18 @@ struct WriteOutcome {
     std::string error;  // What failed and why, when !ok.
 };
 
-// Writes `<file>.tmp` beside the file, syncs it to the disk, renames it over the file and syncs
-// the folder, so the new contents are durable when this returns ok. On failure the old file is
-// untouched and the temporary file is removed.
+// Writes a new temporary file beside the file, syncs it to the disk, renames it over the file and
+// syncs the folder, so the new contents are durable when this returns ok. The temporary file has a
+// name of its own for each write and is made only where nothing is, never through a link, so two
+// writers never share one and a link planted beside the file cannot redirect the write. On failure
+// the old file is untouched and the temporary file is removed.
 WriteOutcome WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
-// The temporary file WriteFileDurably uses for `file`.
-std::filesystem::path TemporaryFileFor(const std::filesystem::path& file);
+// Whether `name` is one of the temporary files WriteFileDurably makes for `file`.
+bool IsTemporaryFileFor(const std::filesystem::path& file, const std::filesystem::path& name);
+
+// Removes the temporary files a killed writer of `file` left behind; only for the one writer of
+// the file, while no other can be writing it.
+void RemoveLeftTemporaryFiles(const std::filesystem::path& file);
 
 }  // namespace engine::services

@@ -1,9 +1,12 @@
 #include "engine/services/SavedValues.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/services/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -26,31 +28,6 @@ namespace {
 // damaged one.
 constexpr int kFormat = 1;
 
-struct ReadResult {
-    std::optional<std::string> bytes;
-    std::string error;
-};
-
-ReadResult ReadWholeFile(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {std::nullopt, std::strerror(errno)};
-    std::string bytes;
-    char buffer[16384];
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return {std::nullopt, std::strerror(error)};
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return {std::move(bytes), {}};
-}
-
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -63,35 +40,70 @@ std::string UtcStamp() {
 }  // namespace
 
 SavedValues::SavedValues(fs::path folder, EventLog* events)
-    : file_(std::move(folder) / kFileName), events_(events) {
+    : file_(folder / kFileName), events_(events) {
+    Lock(folder);
     Read();
 }
 
-void SavedValues::Read() {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(file_, error))) return;
+SavedValues::~SavedValues() {
+    if (lock_ >= 0) ::close(lock_);
+}
 
-    ReadResult read = ReadWholeFile(file_);
-    if (!read.bytes) {
-        SetAside(fmt::format("it cannot be read: {}", read.error));
+void SavedValues::Lock(const fs::path& folder) {
+    const fs::path lock = folder / kLockName;
+    lock_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    // A folder where no lock can be made is one where no save can be made either; each save
+    // reports that itself.
+    if (lock_ < 0) return;
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+        // Nobody else writes the file now: what a killed writer left half made can go.
+        RemoveLeftTemporaryFiles(file_);
+        return;
+    }
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(lock_);
+    lock_ = -1;
+    // A file system without locks is no reason to stop saving.
+    if (!taken) return;
+    sharedFolder_ = true;
+    LogError(
+        "Another game is using the data folder {}; this one runs without saving, so settings "
+        "and progress changed now last only until it closes. Close the other game first, or "
+        "give this one a folder of its own with --data-dir DIR.",
+        folder.string());
+}
+
+void SavedValues::Read() {
+    FileRead read = ReadRegularFile(file_);
+    if (read.status == FileRead::Status::Missing) return;
+    if (!read.ok()) {
+        SetAside(fmt::format("it {}", read.problem));
         return;
     }
     Json document;
-    try {
-        document = Json::parse(*read.bytes);
-    } catch (const Json::parse_error& e) {
-        SetAside(fmt::format("it is not valid JSON: {}", e.what()));
+    if (auto bad = ParseJsonText(read.bytes, document)) {
+        SetAside(fmt::format("it is not valid JSON: line {}: {}", bad->line, bad->message));
         return;
     }
-    if (!document.is_object() || document.value("format", 0) != kFormat ||
-        !document.contains("values") || !document["values"].is_object()) {
+    // find() and == never throw, whatever the file holds where the format should be.
+    const auto format = document.find("format");
+    const auto values = document.find("values");
+    if (!document.is_object() || format == document.end() || *format != kFormat ||
+        values == document.end() || !values->is_object()) {
         SetAside(fmt::format("it does not hold saved values of format {}", kFormat));
         return;
     }
-    values_ = std::move(document["values"]);
+    values_ = std::move(*values);
 }
 
 void SavedValues::SetAside(std::string_view reason) {
+    if (sharedFolder_) {
+        LogError(
+            "Saved values in {} are damaged ({}); the default settings and progress apply. The "
+            "file is left where it is for the other game using the folder.",
+            file_.string(), reason);
+        return;
+    }
     fs::path aside = file_;
     aside += ".corrupt-" + UtcStamp();
     std::error_code error;
@@ -122,10 +134,17 @@ bool SavedValues::Save(std::string_view key, Json value) {
         return false;
     }
     values_[name] = value;
-    const std::string bytes = Json{{"format", kFormat}, {"values", values_}}.dump(2) + "\n";
-
-    WriteOutcome outcome = WriteFileDurably(file_, bytes);
-    if (!outcome.ok) {
+    WriteOutcome outcome;
+    if (sharedFolder_) {
+        LogWarning(
+            "Did not save '{}': another game is using {}; the value lasts until this game "
+            "closes.",
+            name, file_.parent_path().string());
+    } else {
+        const std::string bytes = Json{{"format", kFormat}, {"values", values_}}.dump(2) + "\n";
+        outcome = WriteFileDurably(file_, bytes);
+    }
+    if (!outcome.ok && !sharedFolder_) {
         LogError(
             "Could not save '{}' to {}: {}. The value is kept until the game closes; free "
             "some disk space or make the folder writable to keep it for good.",

@@ -4,6 +4,11 @@
 // save that cannot be written says so and keeps the value for this run; a damaged file is set
 // aside and the defaults apply, so the game always starts.
 //
+// One store at a time writes a folder's file: a second game started on the same data folder would
+// otherwise write its own values over the first one's. The store that finds the folder taken (by
+// a lock the system drops when its holder ends, however it ends) says so once, reads the values
+// and runs without saving.
+//
 // A key holds one value of one type. Loading it as another type gives the caller's default, as
 // a mature engine's preferences do: LoadFloat("episode") after SaveInt("episode", 2) is the
 // default, not 2.0. Saving under a key with a new type replaces the old value.
@@ -23,10 +28,14 @@ namespace engine::services {
 class SavedValues {
   public:
     static constexpr std::string_view kFileName = "saved-values.json";
+    static constexpr std::string_view kLockName = "saved-values.lock";
 
     // Reads `folder`/saved-values.json. Each save writes {"kind":"save","key":…,"value":…} to
     // `events` when one is given.
     explicit SavedValues(std::filesystem::path folder, EventLog* events = nullptr);
+    ~SavedValues();
+    SavedValues(const SavedValues&) = delete;
+    SavedValues& operator=(const SavedValues&) = delete;
 
     // True when the value is durable on the disk. False (with one log line) when the value could
     // not be written; it is still kept, and loads return it, until the game closes.
@@ -43,8 +52,11 @@ class SavedValues {
     bool HasKey(std::string_view key) const;
 
     const std::filesystem::path& File() const { return file_; }
+    // False when another store holds the folder, so that saves last only for this run.
+    bool Writable() const { return !sharedFolder_; }
 
   private:
+    void Lock(const std::filesystem::path& folder);
     void Read();
     void SetAside(std::string_view reason);
     bool Save(std::string_view key, nlohmann::ordered_json value);
@@ -52,6 +64,8 @@ class SavedValues {
 
     std::filesystem::path file_;
     EventLog* events_;
+    int lock_ = -1;
+    bool sharedFolder_ = false;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
 };
 

@@ -1,14 +1,13 @@
 #include "engine/services/ServiceSettings.h"
 
-#include "engine/services/JsonErrorLine.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/RegularFile.h"
 #include "engine/services/LinkOpener.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace engine::services {
@@ -113,12 +112,8 @@ SettingsError::SettingsError(std::vector<std::string> problems)
 
 ServiceSettings ParseServiceSettings(std::string_view text, std::string_view source) {
     Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw SettingsError(
-            {fmt::format("{}:{}: bad JSON: {}", source, JsonErrorLine(text, e.byte), e.what())});
-    }
+    if (auto bad = ParseJsonText(text, document))
+        throw SettingsError({fmt::format("{}:{}: bad JSON: {}", source, bad->line, bad->message)});
     if (!document.is_object()) {
         throw SettingsError({fmt::format("{}: must be one JSON object", source)});
     }
@@ -146,10 +141,9 @@ ServiceSettings ParseServiceSettings(std::string_view text, std::string_view sou
 }
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError({fmt::format("{}: cannot be read", file.string())});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseServiceSettings(text, file.string());
+    FileRead read = ReadRegularFile(file);
+    if (!read.ok()) throw SettingsError({fmt::format("{}: {}", file.string(), read.problem)});
+    return ParseServiceSettings(read.bytes, file.string());
 }
 
 }  // namespace engine::services

@@ -1,5 +1,7 @@
 #include "engine/services/SystemLanguage.h"
 
+#include "engine/core/QuotedText.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -154,9 +156,9 @@ SystemLanguage ParseLanguageName(std::string_view name) {
         return fromLocale;
     }
     throw std::invalid_argument(fmt::format(
-        "unknown system language \"{}\": give an English language name such as Ukrainian or "
+        "unknown system language {}: give an English language name such as Ukrainian or "
         "ChineseTraditional, or a locale such as it_IT",
-        name));
+        Quoted(name)));
 }
 
 }  // namespace engine::services

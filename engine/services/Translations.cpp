@@ -1,14 +1,13 @@
 #include "engine/services/Translations.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
-#include "engine/services/JsonErrorLine.h"
+#include "engine/core/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine::services {
@@ -18,23 +17,18 @@ namespace fs = std::filesystem;
 TranslationFile ReadTranslationFile(const fs::path& file) {
     TranslationFile result;
     auto problem = [&](std::string text) { result.problems.push_back(std::move(text)); };
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
+    FileRead read = ReadRegularFile(file);
+    if (read.status == FileRead::Status::Missing) {
         problem(fmt::format("{}: missing: every language needs its table", file.string()));
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        problem(fmt::format("{}: cannot be read", file.string()));
+    if (!read.ok()) {
+        problem(fmt::format("{}: {}", file.string(), read.problem));
         return result;
     }
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        problem(fmt::format("{}:{}: bad JSON: {}", file.string(), JsonErrorLine(text, e.byte),
-                            e.what()));
+    if (auto bad = ParseJsonText(read.bytes, document)) {
+        problem(fmt::format("{}:{}: bad JSON: {}", file.string(), bad->line, bad->message));
         return result;
     }
     if (!document.is_object()) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -47,13 +48,17 @@ std::string ArgumentFromJson(const nlohmann::json& j, const OpInfo& op, OpArg& o
             out = j.get<bool>();
             return "";
         case ParamKind::Int:
-            if (!j.is_number_integer()) return wrong();
-            out = j.get<int>();
-            return "";
+            if (int n = 0; JsonAsInt(j, n)) {
+                out = n;
+                return "";
+            }
+            return j.is_number_integer() ? wrong() + " too large" : wrong();
         case ParamKind::Float:
-            if (!j.is_number()) return wrong();
-            out = j.get<float>();
-            return "";
+            if (float n = 0; JsonAsFloat(j, n)) {
+                out = n;
+                return "";
+            }
+            return j.is_number() ? wrong() + " too large" : wrong();
         case ParamKind::Text:
             if (!j.is_string()) return wrong();
             out = j.get<std::string>();
@@ -200,7 +205,10 @@ void InvokeBinding(const UiBinding& binding, const OpArg& value, const Component
             throw std::logic_error(
                 fmt::format("{} has no operation {}", target.typeName(), binding.operation));
         const bool fixed = binding.argument.index() != 0;
-        op->invoke(target, fixed || op->param == ParamKind::None ? binding.argument : value);
+        // What goes wrong inside the operation is the target's own, not the control's.
+        target.world().Guard(&target, op->name, [&] {
+            op->invoke(target, fixed || op->param == ParamKind::None ? binding.argument : value);
+        });
     });
 }
 

@@ -37,7 +37,7 @@ engine::Sequence MiganieSveta::Miganie() {
     meshRenderer->material = materialLightON;
     aus->Stop();
     co_await engine::Wait(random.Range(0.5f, 2.0f));
-    StartSequence(Miganie());
+    StartSequence(&MiganieSveta::Miganie);
 }
 
 }  // namespace game

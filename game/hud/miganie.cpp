@@ -44,7 +44,7 @@ engine::Sequence miganie::ColorMiganie() {
         co_await engine::Wait(0.01);
         i += 0.01f;
     }
-    StartSequence(ColorMiganie());
+    StartSequence(&miganie::ColorMiganie);
 }
 
 }  // namespace game

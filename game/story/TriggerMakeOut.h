@@ -41,7 +41,9 @@ class TriggerMakeOut : public engine::Component {
     static void Register(engine::TypeRegistry& registry);
 
   protected:
-    static engine::Sequence Run(engine::Ref<TriggerMakeOut> self);
+    // Reads the volume through `self` alone, never through `this`, which may be gone by the next
+    // step. Not static: clang cannot instrument a static coroutine for its function sanitizer.
+    engine::Sequence Run(engine::Ref<TriggerMakeOut> self);
     void OnCreate() override;
     void OnStart() override;
     void OnTriggerEnter(engine::GameObject& other) override;

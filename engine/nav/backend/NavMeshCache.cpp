@@ -1,13 +1,13 @@
 #include "engine/nav/backend/NavMeshCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #include <DetourNavMesh.h>
 #include <fmt/format.h>
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -55,13 +55,14 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
     return hash.value();
 }
 
+// Only a regular file, opened without blocking: a folder or a named pipe at the name is reported
+// and baked over, not read as a stream that throws or never ends.
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    FileRead read = ReadRegularFile(path);
+    if (read.status == FileRead::Status::Refused)
+        LogWarning("nav: ignoring cached navigation mesh {}: it {}", path.string(), read.problem);
+    if (!read.ok()) return std::nullopt;
+    return std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 // The payload of a cache file, or empty with the reason when the file does not check out.

@@ -35,6 +35,9 @@ bool StartVideo(const std::string& driver, std::string& error) {
     } else if (!driver.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     }
+    // SIGINT and SIGTERM are the app's to handle: SDL would turn them into a quit event that
+    // nothing reads while a screenshot or a headless run draws, and the process would go on.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!started) {

@@ -68,6 +68,10 @@ TEST(AnimationClipDefinition, ProblemsNameTheFieldAndWhatToWrite) {
          "events[0].argument: expected a number, a text or the name of an asset"},
         {R"({"length": 1, "events": [{"time": -0.1, "operation": "Knock"}]})",
          "events[0].time: -0.1 s is outside"},
+        // Numbers a float cannot hold were turned into one, which is undefined.
+        {R"({"length": 1e39})", "length: expected a number from -3.4e38 to 3.4e38, got 1e+39"},
+        {R"({"length": 1, "tracks": [{"property": "position", "keys": [[0, [0, -1e39, 0]]]}]})",
+         "tracks[0].keys[0]: expected a number from -3.4e38 to 3.4e38, got -1e+39"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -96,7 +96,7 @@ TEST(Handles, MissingReferenceEndsOnlyTheStepThatUsesIt) {
     EXPECT_EQ(user->before, 2) << "the next frame calls it again";
     EXPECT_EQ(user->after, 0);
     EXPECT_EQ(counter->updates, 2) << "other components are untouched";
-    ASSERT_EQ(log.lines.size(), 2u);
+    ASSERT_EQ(log.lines.size(), 1u) << "the same fault in the next frame is not logged again";
     EXPECT_NE(log.lines[0].find("field target is empty"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("/a"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("OnUpdate"), std::string::npos) << log.lines[0];
@@ -123,6 +123,29 @@ TEST(Handles, MissingReferenceEndsOnlyTheStepThatUsesIt) {
     for (int i = 0; i < 10; ++i) world.Step(kFrame);
     EXPECT_EQ(user->scheduledBefore, 1);
     EXPECT_EQ(user->scheduledAfter, 1);
+}
+
+// An emptied field read every frame once wrote a line every frame: thousands in a short run.
+TEST(Handles, AMissingReferenceIsLoggedOnceForEachComponentFieldAndStep) {
+    World world(1);
+    GameLines log;
+    GameObject& a = world.CreateObject("a");
+    auto* user = a.AddComponent<UsesEmptyRef>();
+    const std::string line =
+        "missing reference: " + user->typeName() + " on /a, field target is empty; ";
+    for (int i = 0; i < 600; ++i) world.Step(kFrame);
+    EXPECT_EQ(log.lines, std::vector<std::string>{line + "OnUpdate ended"});
+
+    // Another step of the same component, and a new component where the old one was, are
+    // faults of their own.
+    user->StartSequence(user->Run());
+    for (int i = 0; i < 20; ++i) world.Step(kFrame);
+    world.Destroy(*user);
+    world.Step(kFrame);
+    a.AddComponent<UsesEmptyRef>();
+    for (int i = 0; i < 20; ++i) world.Step(kFrame);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{line + "OnUpdate ended", line + "sequence ended",
+                                                   line + "OnUpdate ended"}));
 }
 
 }  // namespace

@@ -407,5 +407,24 @@ TEST_F(NavMeshCacheTest, StillBakesWhenTheCacheCannotBeWritten) {
     EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Baked);
 }
 
+// A folder where the cache file should be once ended the game with an uncaught stream error.
+TEST_F(NavMeshCacheTest, AFolderAtTheFilesNameIsReportedAndBakedOver) {
+    const NavMeshCache cache(directory);
+    std::filesystem::create_directories(cache.FileFor(geometry, settings) / "inside");
+    std::vector<std::string> warnings;
+    QuietLog quiet;
+    const auto sink = Logger::Get().AddSink([&](const LogLine& line) {
+        if (line.level == LogLevel::Warning) warnings.emplace_back(line.text);
+    });
+    const auto result = cache.LoadOrBake(geometry, settings);
+    Logger::Get().RemoveSink(sink);
+    EXPECT_NE(result.mesh, nullptr);
+    EXPECT_EQ(result.source, NavMeshCache::Source::Baked);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings[0], "nav: ignoring cached navigation mesh " +
+                               cache.FileFor(geometry, settings).string() +
+                               ": it is a folder, not a file");
+}
+
 }  // namespace
 }  // namespace engine::nav

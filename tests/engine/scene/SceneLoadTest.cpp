@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -69,7 +71,7 @@ void RegisterTypes() {
 }
 
 class SceneFixture : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         RegisterTypes();
         gCreated.clear();
@@ -213,6 +215,180 @@ TEST_F(SceneFixture, BadJsonNamesItsLine) {
     EXPECT_FALSE(scenes_->LoadNow("broken", &errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 3) << errors[0].ToString();
+}
+
+// Files a person can damage: each is one problem with its file and line, never a crash, and the
+// scene does not load.
+struct DamagedContent {
+    const char* name;
+    std::function<void(SceneFixture&)> write;
+    const char* file;  // The end of the file's path.
+    int line;
+    const char* words;
+};
+
+void PrintTo(const DamagedContent& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// `levels` objects, each the only child of the one before, around `inner` (an object).
+std::string Nested(int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+class DamagedContentTest : public SceneFixture,
+                           public ::testing::WithParamInterface<DamagedContent> {};
+
+TEST_P(DamagedContentTest, IsOneProblemWithItsPlaceAndNothingLoads) {
+    GetParam().write(*this);
+    std::vector<ContentError> errors;
+    {
+        QuietLog quiet;
+        EXPECT_FALSE(scenes_->LoadNow("s", &errors));
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    SCOPED_TRACE(errors[0].ToString());
+    EXPECT_TRUE(errors[0].file.ends_with(GetParam().file));
+    EXPECT_EQ(errors[0].line, GetParam().line);
+    EXPECT_NE(errors[0].message.find(GetParam().words), std::string::npos);
+    EXPECT_TRUE(world_.roots().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedContentTest,
+    ::testing::Values(
+        // A number beyond a double aborted the game at every start.
+        DamagedContent{"NumberTooLargeInAScene",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json",
+                                   "{\"objects\": [\n{\"name\": \"A\", \"position\": [1e400, 0, "
+                                   "0]}]}");
+                       },
+                       "scenes/s.json", 2, "the number 1e400 is too large"},
+        DamagedContent{"NumberTooLargeInAPrefab",
+                       [](SceneFixture& f) {
+                           f.Write("prefabs/p.json",
+                                   "{\"object\": {\"name\": \"P\",\n\n"
+                                   "\"scale\": -1e999}}");
+                           f.Write("scenes/s.json", R"({"objects": [{"prefab": "p"}]})");
+                       },
+                       "prefabs/p.json", 3, "the number -1e999 is too large"},
+        DamagedContent{"NumberTooLargeInTheSharedAssets",
+                       [](SceneFixture& f) {
+                           f.Write("assets.json", R"({"Tone": {"x": 1e400}})");
+                           f.Write("scenes/s.json", R"({"objects": []})");
+                       },
+                       "assets.json", 1, "the number 1e400 is too large"},
+        // Six thousand levels of children overflowed the stack.
+        DamagedContent{"ChildrenThousandsDeep",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json",
+                                   "{\"objects\": [\n" + Nested(6000, R"({"name": "x"})") + "]}");
+                       },
+                       "scenes/s.json", 2, "nest more than 64 deep"},
+        // Deep through prefabs, each file shallow enough on its own.
+        DamagedContent{"ObjectsTooDeepThroughPrefabs",
+                       [](SceneFixture& f) {
+                           for (int i = 0; i < 4; ++i) {
+                               const std::string inner =
+                                   i < 3 ? R"({"prefab": "d)" + std::to_string(i + 1) + "\"}"
+                                         : R"({"name": "x"})";
+                               f.Write("prefabs/d" + std::to_string(i) + ".json",
+                                       "{\"object\": " + Nested(20, inner) + "}");
+                           }
+                           f.Write("scenes/s.json", R"({"objects": [{"prefab": "d0"}]})");
+                       },
+                       "prefabs/d3.json", 1, "objects nest more than 64 deep"},
+        // A long chain of prefabs was reported as one that contains itself.
+        DamagedContent{"PrefabChainTwentyDeep",
+                       [](SceneFixture& f) {
+                           for (int i = 0; i < 20; ++i) {
+                               f.Write("prefabs/c" + std::to_string(i) + ".json",
+                                       R"({"object": {"name": "c", "children": [{"prefab": "c)" +
+                                           std::to_string(i + 1) + "\"}]}}");
+                           }
+                           f.Write("scenes/s.json", R"({"objects": [{"prefab": "c0"}]})");
+                       },
+                       "prefabs/c15.json", 1,
+                       "prefabs nest more than 16 deep here (c0 → c1 → c2 → c3 → c4 → c5 → c6 → "
+                       "c7 → c8 → c9 → c10 → c11 → c12 → c13 → c14 → c15 → c16)"},
+        DamagedContent{"PrefabThatContainsItself",
+                       [](SceneFixture& f) {
+                           f.Write("prefabs/a.json",
+                                   R"({"object": {"name": "a", "children": [{"prefab": "b"}]}})");
+                           f.Write("prefabs/b.json",
+                                   R"({"object": {"name": "b", "children": [{"prefab": "a"}]}})");
+                           f.Write("scenes/s.json", R"({"objects": [{"prefab": "a"}]})");
+                       },
+                       "prefabs/b.json", 1, "prefab \"a\" contains itself (a → b → a)"},
+        DamagedContent{"PrefabNamedOutsideItsFolder",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json",
+                                   R"({"objects": [{"prefab": "../scenes/s", "name": "A"}]})");
+                       },
+                       "scenes/s.json", 1, "no prefab \"../scenes/s\""},
+        // A folder read as "unexpected end of input".
+        DamagedContent{
+            "FolderWhereTheSceneIs",
+            [](SceneFixture& f) { std::filesystem::create_directories(f.root_ / "scenes/s.json"); },
+            "scenes/s.json", 0, "is a folder, not a file"},
+        DamagedContent{"FolderWhereAPrefabIs",
+                       [](SceneFixture& f) {
+                           std::filesystem::create_directories(f.root_ / "prefabs/p.json");
+                           f.Write("scenes/s.json", R"({"objects": [{"prefab": "p"}]})");
+                       },
+                       "prefabs/p.json", 0, "is a folder, not a file"},
+        // Numbers the fields cannot hold turned into other values without a word.
+        DamagedContent{"LayerBeyondAnInt",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json",
+                                   R"({"objects": [{"name": "A", "layer": 4294967296}]})");
+                       },
+                       "scenes/s.json", 1, "expected a layer number from 0 to 31"},
+        DamagedContent{"PositionBeyondAFloat",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json",
+                                   R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})");
+                       },
+                       "scenes/s.json", 1, "expected numbers from -3.4e38 to 3.4e38"},
+        DamagedContent{"FloatFieldBeyondAFloat",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json", R"({"objects": [{"name": "A", "components": [
+                               {"type": "Lamp", "intensity": 1e39}]}]})");
+                       },
+                       "scenes/s.json", 2, "expected a number from -3.4e38 to 3.4e38, got 1e+39"},
+        DamagedContent{"IntFieldBeyondAnInt",
+                       [](SceneFixture& f) {
+                           f.Write("scenes/s.json", R"({"objects": [{"name": "A", "components": [
+                               {"type": "Switch", "count": 3000000000}]}]})");
+                       },
+                       "scenes/s.json", 2,
+                       "expected a whole number from -2147483648 to 2147483647, got 3000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFixture, ANameThatIsNoSceneFileIsAProblemOfItsOwn) {
+    Write("prefabs/p.json", R"({"object": {"name": "P"}})");
+    QuietLog quiet;
+    for (const char* name : {"", "../prefabs/p", ".hidden", "a/b"}) {
+        std::vector<ContentError> errors;
+        EXPECT_FALSE(scenes_->LoadNow(name, &errors)) << name;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_NE(errors[0].message.find("there is no scene \"" + std::string(name) + "\""),
+                  std::string::npos)
+            << errors[0].ToString();
+    }
+    // Asked for between frames, an empty name used to be dropped without a word.
+    std::vector<std::string> lines;
+    auto sink = Logger::Get().AddSink([&](const LogLine& l) { lines.emplace_back(l.text); });
+    scenes_->LoadScene("");
+    world_.Step(1.0 / 60);
+    Logger::Get().RemoveSink(sink);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "scene  was not loaded: 1 problem (the current scene goes on)");
 }
 
 TEST_F(SceneFixture, BackgroundLoadReportsProgressAndTakesOverAtTheEnd) {

@@ -1,9 +1,11 @@
 #include "engine/services/Application.h"
 
 #include "ServicesTestSupport.h"
+#include "engine/services/AdvertisingId.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace engine::services {
 namespace {
@@ -84,6 +86,21 @@ TEST(Application, TheAdvertisingIdArrivesAtThePumpIsKeptAndNeverLoggedWhole) {
         EXPECT_EQ(line.find(fresh), std::string::npos) << line;
     }
     EXPECT_TRUE(events.Lines().empty());
+}
+
+// A named pipe where the id is kept held the first advert request until someone wrote to it.
+TEST(Application, AnAdvertisingIdFileThatIsNoFileIsReplacedWithoutWaiting) {
+    const fs::path folder = TestFolder();
+    ASSERT_EQ(mkfifo((folder / AdvertisingId::kFileName).c_str(), 0644), 0);
+    const int status = testing::InChild([&] {
+        alarm(10);
+        CapturedLog log;
+        AdvertisingId id(folder);
+        if (!IsAdvertisingId(id.Get())) return 1;
+        if (AdvertisingId(folder).Get() != id.Get()) return 2;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "1: no id, 2: not kept, 114: it hung";
 }
 
 TEST(Application, TheSystemLanguageGivenByTheCallerWins) {

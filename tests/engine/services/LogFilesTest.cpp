@@ -6,15 +6,22 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace engine::services {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CapturedLog;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using testing::InChild;
 using testing::ReadFile;
 using testing::TestFolder;
 
@@ -102,6 +109,84 @@ TEST(Analytics, GoesOnWithTheEventLogWhenTheFileCannotBeOpened) {
     analytics.LogEvent("note_read", "note", "1");
     EXPECT_EQ(events.Size(), 1u);
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Something other than a file where a log should be: a named pipe held the start until someone
+// read it. Each log says so once and the game goes on without it.
+TEST(LogFiles, AreOpenedOnlyAsFilesWithoutWaiting) {
+    const fs::path folder = TestFolder();
+    fs::create_directories(folder / "folders" / Analytics::kFileName);
+    fs::create_directories(folder / "folders" / DebugLogFile::kFileName);
+    fs::create_directories(folder / "pipes");
+    ASSERT_EQ(mkfifo((folder / "pipes" / Analytics::kFileName).c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((folder / "pipes" / DebugLogFile::kFileName).c_str(), 0644), 0);
+    for (const auto& [kind, what] : {std::pair{"folders", "is a folder, not a file"},
+                                     std::pair{"pipes", "is a named pipe, not a file"}}) {
+        // The alarm turns a hang into a failure.
+        int status = InChild([&, kind = kind, what = what] {
+            alarm(10);
+            CapturedLog log;
+            EventLog events;
+            {
+                Analytics analytics(folder / kind, &events);
+                DebugLogFile debugLog(folder / kind);
+                analytics.LogEvent("note_read", "note", "1");
+            }
+            auto lines = log.Lines();
+            if (events.Size() != 1) return 1;
+            if (lines.size() != 2) return 2;
+            for (const std::string& line : lines)
+                if (line.find(what) == std::string::npos) return 3;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << kind
+                             << ": 1: the event was lost, 2: not one line each, 3: no cause named, "
+                                "114: it hung";
+    }
+}
+
+// A full disk: what is written after it fills is lost, and that is said once, not never.
+TEST(LogFiles, AWriteThatFailsIsReportedOnceAndTheGameGoesOn) {
+    const fs::path folder = TestFolder();
+    // Standard error goes to a pipe, which the size limit below does not reach.
+    int errPipe[2];
+    ASSERT_EQ(pipe(errPipe), 0);
+    int status = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        dup2(errPipe[1], 2);
+        CapturedLog log;
+        EventLog events;
+        Analytics analytics(folder, &events);
+        auto debugLog = std::make_unique<DebugLogFile>(folder);
+        // A file-size limit makes writes fail as a full disk does, for root as well.
+        rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 3; ++i) {
+            analytics.LogEvent("note_read", "note", std::to_string(i));
+            LogInfo("line {}", i);
+        }
+        debugLog.reset();
+        LogInfo("after the debug log is gone");
+        if (events.Size() != 3) return 1;
+        const auto lines = log.Lines();
+        if (std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.find("analytics.jsonl") != std::string::npos;
+            }) != 1)
+            return 2;
+        return 0;
+    });
+    close(errPipe[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t got; (got = read(errPipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, got);
+    close(errPipe[0]);
+    EXPECT_EQ(status, 0) << "1: an event was lost, 2: not one line about analytics.jsonl";
+    EXPECT_THAT(err, HasSubstr("Cannot write " + (folder / DebugLogFile::kFileName).string() +
+                               " (File too large); the debug log goes only to standard error"));
+    EXPECT_EQ(err.find("Cannot write " + (folder / DebugLogFile::kFileName).string()),
+              err.rfind("Cannot write " + (folder / DebugLogFile::kFileName).string()))
+        << "told once:\n"
+        << err;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace engine::services {
 namespace {
@@ -71,14 +74,38 @@ TEST(ServiceSettings, ReportsEveryProblemAtOnce) {
 TEST(ServiceSettings, BrokenJsonNamesItsLine) {
     EXPECT_THAT(ProblemsOf("{\n  \"links\": {},\n  \"adverts\": {,\n}"),
                 ::testing::ElementsAre(StartsWith("settings.json:3: bad JSON")));
+    // What the parser used to throw past the reader, ending the game at every start.
+    EXPECT_THAT(ProblemsOf("{\n  \"links\": {},\n  \"adverts\": {\"fill_rate\": 1e400}}"),
+                ::testing::ElementsAre(
+                    "settings.json:3: bad JSON: the number 1e400 is too large (numbers go up to "
+                    "about 1.8e308)"));
+    EXPECT_THAT(ProblemsOf("{\"links\": " + std::string(5000, '[')),
+                ::testing::ElementsAre(StartsWith(
+                    "settings.json:1: bad JSON: objects and lists nest more than 64 deep")));
 }
 
-TEST(ServiceSettings, AMissingFileIsAClearError) {
-    try {
-        LoadServiceSettings("no-such-folder/settings.json");
-        FAIL() << "a missing file was accepted";
-    } catch (const SettingsError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("no-such-folder/settings.json: cannot be read"));
+// Anything can sit where the file should be; none of it is read as a stream that throws or hangs.
+TEST(ServiceSettings, WhatIsNotAFileIsAClearError) {
+    const auto folder = std::filesystem::path(VORGATHA_TEST_OUTPUT_DIR) / "services" /
+                        "ServiceSettings.WhatIsNotAFileIsAClearError";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder" / "settings.json");
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+    const struct {
+        std::filesystem::path file;
+        const char* problem;
+    } cases[] = {
+        {folder / "absent" / "settings.json", "is missing"},
+        {folder / "folder" / "settings.json", "is a folder, not a file"},
+        {folder / "pipe", "is a named pipe, not a file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadServiceSettings(c.file);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.what(), c.file.string() + ": " + c.problem);
+        }
     }
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// What the services tests share: a fresh folder per test, and a record of the debug log.
+// What the services tests share: a fresh folder per test, a record of the debug log, and a child
+// process for what must not touch the test's own (limits, kills).
 
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -72,5 +76,14 @@ class CapturedLog {
     std::vector<std::pair<LogLevel, std::string>> lines_;
     Logger::SinkId sink_;
 };
+
+// Runs `body` in a child process and returns its exit status, or 100 + the signal that ended it.
+inline int InChild(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
 
 }  // namespace engine::services::testing

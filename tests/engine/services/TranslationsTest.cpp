@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine::services {
 namespace {
@@ -67,6 +69,43 @@ TEST(Translations, LogsEachMissingTermOncePerLanguage) {
     translations.SetLanguage("it");
     translations.Lookup("open");
     EXPECT_EQ(log.Lines().size(), 4u) << "a language without a table is told once, as a whole";
+}
+
+// A damaged table is one problem with its line, and the game goes on in English: a number beyond a
+// double once aborted every start, a named pipe held it.
+TEST(Translations, ADamagedTableIsOneProblemAndEnglishIsShown) {
+    const fs::path folder = SmallTables();
+    WriteFile(folder / "de.json", "{\n\"open\": 1e400}");
+    WriteFile(folder / "el.json", "{\"open\": " + std::string(5000, '['));
+    fs::create_directories(folder / "ja.json");
+    ASSERT_EQ(mkfifo((folder / "ko.json").c_str(), 0644), 0);
+    const struct {
+        const char* code;
+        std::string problem;
+    } cases[] = {
+        {"de", (folder / "de.json").string() +
+                   ":2: bad JSON: the number 1e400 is too large (numbers go up to about 1.8e308)"},
+        {"el", (folder / "el.json").string() +
+                   ":1: bad JSON: objects and lists nest more than 64 deep here; nothing the game "
+                   "reads nests that deep, so the file is damaged"},
+        {"ja", (folder / "ja.json").string() + ": is a folder, not a file"},
+        {"ko", (folder / "ko.json").string() + ": is a named pipe, not a file"},
+    };
+    for (const auto& c : cases) {
+        const int status = testing::InChild([&] {
+            alarm(10);
+            CapturedLog log;
+            Translations translations(folder, c.code);
+            if (translations.Lookup("open") != "Open") return 1;
+            if (log.Lines(LogLevel::Error) !=
+                std::vector<std::string>{"Translation table " + c.problem})
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << c.code << ": 1: not English, 2: not the one problem, 114: it hung";
+        EXPECT_THAT(ReadTranslationFile(folder / (std::string(c.code) + ".json")).problems,
+                    ElementsAre(c.problem));
+    }
 }
 
 TEST(TranslationCheck, ReportsEveryProblemOfEveryTableAtOnce) {

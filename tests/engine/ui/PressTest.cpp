@@ -222,6 +222,26 @@ TEST_F(UiTest, ABindingToADestroyedObjectLogsOneLineAndTheRestRun) {
     EXPECT_THAT(menu.calls, ElementsAre("Play"));
 }
 
+// The control did its part; the operation's own empty field is the operation's fault, and the
+// line says where to look.
+TEST_F(UiTest, AMissingReferenceInsideAnOperationIsBlamedOnItsComponent) {
+    Receiver& menu = *world.CreateObject("Intro").AddComponent<Receiver>();
+    GameObject& canvas = MakeCanvas("Menu");
+    Button& close = MakeButton("Close", canvas, {0.0f, 0.0f});
+    close.onClick.Add(menu, "Light");
+    close.onClick.Add(menu, "Play");
+    world.Step(0.1);
+    world.EndFrame();
+
+    GameLines log;
+    EXPECT_EQ(ui->Click(close.gameObject()), "");
+    EXPECT_EQ(ui->Click(close.gameObject()), "");
+    EXPECT_THAT(
+        log.lines,
+        ElementsAre("missing reference: Receiver on /Intro, field lamp is empty; Light ended"));
+    EXPECT_THAT(menu.calls, ElementsAre("Play", "Play"));
+}
+
 TEST_F(UiTest, CodeBindingsAreCheckedWhenMade) {
     Receiver& menu = MakeReceiver();
     GameObject& canvas = MakeCanvas("Menu");

@@ -114,6 +114,14 @@ const BadBinding kBadBindings[] = {
     {"ArgumentOfWrongType", "Button",
      R"({"target": "/Menu", "operation": "SetLanguage", "argument": 3})",
      "binding 1: operation SetLanguage takes a text, but the argument is a whole number"},
+    // Numbers the operation cannot take became other numbers without a word.
+    {"ArgumentBeyondAnInt", "Button",
+     R"({"target": "/Menu", "operation": "SetSensitivity", "argument": 3000000000})",
+     "binding 1: operation SetSensitivity takes a whole number, but the argument is a whole "
+     "number too large"},
+    {"ArgumentBeyondAFloat", "Button",
+     R"({"target": "/Menu", "operation": "SetVolume", "argument": 1e39})",
+     "binding 1: operation SetVolume takes a number, but the argument is a number too large"},
     {"ArgumentMissing", "Button", R"({"target": "/Menu", "operation": "SetLanguage"})",
      "binding 1: operation SetLanguage takes a text: give the binding an \"argument\""},
     {"ArgumentNotTaken", "Button", R"({"target": "/Menu", "operation": "Play", "argument": true})",

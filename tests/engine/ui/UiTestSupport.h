@@ -39,6 +39,12 @@ class Receiver : public Component {
     void SetVolume(float volume) { calls.push_back(fmt::format("SetVolume {}", volume)); }
     void SetSensitivity(int steps) { calls.push_back(fmt::format("SetSensitivity {}", steps)); }
     void ShowFps(bool on) { calls.push_back(fmt::format("ShowFps {}", on)); }
+    // Uses a field of its own, which a scene may leave empty.
+    Ref<GameObject> lamp{"lamp"};
+    void Light() {
+        lamp->SetActive(true);
+        calls.push_back("Light");
+    }
 };
 
 inline void RegisterTestTypes() {
@@ -50,7 +56,8 @@ inline void RegisterTestTypes() {
         .Op("SetLanguage", &Receiver::SetLanguage)
         .Op("SetVolume", &Receiver::SetVolume)
         .Op("SetSensitivity", &Receiver::SetSensitivity)
-        .Op("ShowFps", &Receiver::ShowFps);
+        .Op("ShowFps", &Receiver::ShowFps)
+        .Op("Light", &Receiver::Light);
 }
 
 // The game's debug lines (missing references among them), with standard error quiet.
