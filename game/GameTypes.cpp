@@ -11,6 +11,7 @@
 #include "game/ambience/rain.h"
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
+#include "game/flow/Brightness.h"
 #include "game/flow/ElapsedTime.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/Menu.h"
@@ -19,6 +20,7 @@
 #include "game/flow/oFps.h"
 #include "game/flow/startEp2.h"
 #include "game/hud/HUDManager.h"
+#include "game/hud/KeyHint.h"
 #include "game/hud/ShineEffectUI.h"
 #include "game/hud/miganie.h"
 #include "game/interactables/Docs.h"
@@ -80,6 +82,7 @@ void RegisterGameTypes() {
     auto& r = engine::TypeRegistry::Get();
     // HUD
     HUDManager::Register(r);
+    KeyHint::Register(r);
     miganie::Register(r);
     ShineEffectUI::Register(r);
     // Interactables
@@ -144,6 +147,7 @@ void RegisterGameTypes() {
     oFps::Register(r);
     startEp2::Register(r);
     Pause::Register(r);
+    Brightness::Register(r);
     GameOver::Register(r);
     Menu::Register(r);
     // Localization

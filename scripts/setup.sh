@@ -13,7 +13,7 @@ packages=(
     fonts-noto-core fonts-noto-cjk
     nlohmann-json3-dev libfmt-dev libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb
+    xvfb xdotool
 )
 
 missing=()
