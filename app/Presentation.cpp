@@ -31,10 +31,9 @@ engine::RenderSystem* OpenDisplay(Runtime& runtime, const Options& options, bool
     return runtime.OpenDisplay(settings);
 }
 
-// The player walks and looks, and the game runs.
-bool Playing(engine::World& world) {
-    const auto* player = world.FindFirst<engine::CharacterController>();
-    return player && player->gameplayInputEnabled() && world.time().timeScale > 0.0;
+// A scene someone walks about in, whose look the mouse drives.
+bool HasPlayer(engine::World& world) {
+    return world.FindFirst<engine::CharacterController>() != nullptr;
 }
 
 bool LoadFirstScene(Runtime& runtime, const Options& options) {
@@ -93,10 +92,6 @@ int RunWindow(Runtime& runtime, const Options& options) {
         return 1;
     }
 
-    // The mouse is the player's look while the game is being played. Whatever stops it (the
-    // intro, a note, the pause menu, a death, an end screen, a scene with no player) hands the
-    // pointer back, so its buttons can be pressed, and play takes it again. Escape gives it back
-    // to the desktop at any time (and pauses, in an episode); a click in play takes it again.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto sinceStart = [start] {
@@ -112,19 +107,12 @@ int RunWindow(Runtime& runtime, const Options& options) {
     int refreshRate = device.DisplayRefreshRate();
     double last = sinceStart();
     bool running = true;
-    bool wasPlaying = false;
-    bool released = false;
     while (running) {
-        const bool playing = Playing(runtime.world());
-        if (playing && !wasPlaying) released = false;
-        wasPlaying = playing;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11)
                 device.SetFullscreen(!device.fullscreen());
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) released = true;
-            if (event.type == SDL_MOUSEBUTTONDOWN && playing) released = false;
             if (event.type == SDL_WINDOWEVENT &&
                 event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 refreshRate = device.DisplayRefreshRate();
@@ -137,7 +125,12 @@ int RunWindow(Runtime& runtime, const Options& options) {
                 recorder.Event(*in);
             }
         }
-        const SDL_bool capture = playing && !released ? SDL_TRUE : SDL_FALSE;
+        // The mouse is the player's look in play. Whenever a screen with controls is up (the
+        // intro's button, a note, the pause menu, a death or an end screen, a menu) it is a
+        // pointer, shown, so those controls can be clicked, and its motion turns nothing; the input
+        // system decides (InputSystem::pointerFree), so headless runs follow the same rule.
+        const SDL_bool capture =
+            !runtime.input().pointerFree() && HasPlayer(runtime.world()) ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != capture) SDL_SetRelativeMouseMode(capture);
         if (runtime.services().application().QuitRequested()) running = false;
         if (int signal = StopSignal()) return 128 + signal;

@@ -11,6 +11,7 @@
 #include "game/ambience/rain.h"
 #include "game/ambience/rainAI.h"
 #include "game/ambience/svechaRandom.h"
+#include "game/flow/Brightness.h"
 #include "game/flow/ElapsedTime.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/Menu.h"
@@ -21,6 +22,7 @@
 #include "game/flow/startEp2.h"
 #include "game/hud/Captions.h"
 #include "game/hud/HUDManager.h"
+#include "game/hud/KeyHint.h"
 #include "game/hud/ShineEffectUI.h"
 #include "game/hud/miganie.h"
 #include "game/interactables/Docs.h"
@@ -57,7 +59,22 @@
 #include "game/pursuer/doorClosef.h"
 #include "game/pursuer/eyesClosed.h"
 #include "game/pursuer/lookatt.h"
+#include "game/story/SmokePos.h"
+#include "game/story/TheEnd.h"
+#include "game/story/TriggerKolodec.h"
+#include "game/story/TriggerMake.h"
+#include "game/story/TriggerMakeExit.h"
 #include "game/story/TriggerMakeOut.h"
+#include "game/story/TriggerMakeOut4.h"
+#include "game/story/TriggerOutKolodec.h"
+#include "game/story/TriggerPashalka.h"
+#include "game/story/TriggerPobeg.h"
+#include "game/story/Zadanie.h"
+#include "game/story/Zadanie2.h"
+#include "game/story/ZadanieCry.h"
+#include "game/story/ZadanieCry1.h"
+#include "game/story/closeExit.h"
+#include "game/story/timerTime.h"
 #include "game/viewer/MouseOrbit.h"
 #include "game/viewer/ViewerUnlock.h"
 
@@ -68,6 +85,7 @@ void RegisterGameTypes() {
     // HUD
     HUDManager::Register(r);
     Captions::Register(r);
+    KeyHint::Register(r);
     miganie::Register(r);
     ShineEffectUI::Register(r);
     // Interactables
@@ -107,8 +125,25 @@ void RegisterGameTypes() {
     Stuki::Register(r);
     MAKEYOURDial::Register(r);
     doorClosef::Register(r);
-    // Story
+    // Story: tasks and the clock
+    Zadanie::Register(r);
+    Zadanie2::Register(r);
+    ZadanieCry::Register(r);
+    ZadanieCry1::Register(r);
+    timerTime::Register(r);
+    // Story: the outbuilding
+    TriggerMake::Register(r);
     TriggerMakeOut::Register(r);
+    TriggerMakeOut4::Register(r);
+    TriggerMakeExit::Register(r);
+    closeExit::Register(r);
+    // Story: the escape, the well, the easter egg, the finale
+    TriggerPobeg::Register(r);
+    TriggerKolodec::Register(r);
+    TriggerOutKolodec::Register(r);
+    TriggerPashalka::Register(r);
+    TheEnd::Register(r);
+    SmokePos::Register(r);
     // Flow
     ElapsedTime::Register(r);
     StartScene::Register(r);
@@ -116,6 +151,7 @@ void RegisterGameTypes() {
     startEp2::Register(r);
     Pause::Register(r);
     Options::Register(r);
+    Brightness::Register(r);
     GameOver::Register(r);
     Menu::Register(r);
     // Localization

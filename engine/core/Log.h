@@ -39,8 +39,9 @@ class Logger {
     SinkId AddSink(Sink sink);
     void RemoveSink(SinkId id);
 
-    // Standard error shows lines from this level up (info by default: debug lines go only to
-    // the other sinks, such as debug.log, unless a maintainer asks for them).
+    // Standard error shows lines from this level up: warnings by default, so a player's terminal
+    // stays quiet in normal play; info and debug lines (the graphics driver, frame pacing) go only
+    // to the other sinks, such as debug.log, unless a maintainer asks for them with --verbose.
     void SetStderrLevel(LogLevel level);
 
     // Standard error is a sink like the others; tests that provoke errors on purpose silence it.
@@ -56,7 +57,7 @@ class Logger {
     mutable std::mutex mutex_;
     std::vector<std::pair<SinkId, Sink>> sinks_;
     SinkId nextId_ = 1;
-    LogLevel stderrLevel_ = LogLevel::Info;
+    LogLevel stderrLevel_ = LogLevel::Warning;
     bool stderrEnabled_ = true;
 };
 

@@ -27,7 +27,11 @@ struct InputBindings {
         {{Key::E}, {}, {GamepadButton::South}},
         {{Key::Space}, {MouseButton::Right}, {GamepadButton::LeftShoulder}},
         {{Key::Escape}, {}, {GamepadButton::Start}},
+        {{Key::LeftShift, Key::RightShift}, {}, {}},
     }};
+    // A click of one of these runs until the left stick comes back to rest: holding a stick down
+    // while pushing it is no way to cross a house.
+    std::vector<GamepadButton> runClick{GamepadButton::LeftStick};
     // The left trigger closes the eyes too, pulled past this far.
     float eyesTriggerThreshold = 0.5f;
 

@@ -3,9 +3,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionEvents.h"
+#include "engine/input/ButtonShortcut.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchLookArea.h"
+#include "engine/input/TouchOnly.h"
 #include "engine/input/TouchStick.h"
 
 namespace engine {
@@ -17,7 +19,8 @@ void RegisterInputTypes() {
     auto& r = TypeRegistry::Get();
     r.Enum<InputAction>("InputAction", {{"Interact", InputAction::Interact},
                                         {"Eyes", InputAction::Eyes},
-                                        {"Pause", InputAction::Pause}});
+                                        {"Pause", InputAction::Pause},
+                                        {"Run", InputAction::Run}});
     r.Class<TouchControl>("TouchControl");
     r.Class<TouchStick>("TouchStick").Base<TouchControl>().Field("radius", &TouchStick::radius);
     r.Class<TouchLookArea>("TouchLookArea").Base<TouchControl>();
@@ -26,6 +29,8 @@ void RegisterInputTypes() {
         .Field("action", &ActionEvents::action)
         .Field("onPressed", &ActionEvents::onPressed)
         .Field("onReleased", &ActionEvents::onReleased);
+    r.Class<ButtonShortcut>("ButtonShortcut").Field("action", &ButtonShortcut::action);
+    r.Class<TouchOnly>("TouchOnly");
 }
 
 InputSystem& InstallInput(World& world) {

@@ -1,15 +1,18 @@
 #include "engine/input/InputSystem.h"
 
-// Sections: touch controls; events; the frame.
+// Sections: touch controls and shortcuts; the pointer; events; the frame.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <variant>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/input/ButtonShortcut.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchControl.h"
 #include "engine/input/TouchLookArea.h"
@@ -45,7 +48,7 @@ glm::vec2 InputSystem::ScreenSize(const UiSystem* ui) const {
     return ui ? glm::vec2(ui->screenSize()) : screen_;
 }
 
-// --- Touch controls ------------------------------------------------------------------------------
+// --- Touch controls and shortcuts ---------------------------------------------------------------
 
 void InputSystem::AddTouchControl(TouchControl& control) {
     controls_.emplace_back(&control);
@@ -59,6 +62,47 @@ void InputSystem::RemoveTouchControl(TouchControl& control) {
     control.held_ = false;
 }
 
+void InputSystem::AddShortcut(ButtonShortcut& shortcut) {
+    shortcuts_.emplace_back(&shortcut);
+}
+
+void InputSystem::RemoveShortcut(ButtonShortcut& shortcut) {
+    std::erase_if(shortcuts_,
+                  [&](const Ref<ButtonShortcut>& s) { return !s || s.get() == &shortcut; });
+}
+
+bool InputSystem::ClickShortcut(InputAction action, UiSystem& ui) {
+    // A click may switch shortcuts on or off; the ones to try are those there before it.
+    const std::vector<Ref<ButtonShortcut>> shortcuts = shortcuts_;
+    for (auto it = shortcuts.rbegin(); it != shortcuts.rend(); ++it) {
+        ButtonShortcut* s = it->get();
+        if (s && s->IsActiveAndEnabled() && s->action == action &&
+            ui.Click(s->gameObject()).empty())
+            return true;
+    }
+    return false;
+}
+
+bool InputSystem::ClickShortcut(Key key, UiSystem& ui) {
+    for (std::size_t a = 0; a < kActions; ++a) {
+        const auto& keys = bindings_.actions[a].keys;
+        if (std::find(keys.begin(), keys.end(), key) != keys.end() &&
+            ClickShortcut(static_cast<InputAction>(a), ui))
+            return true;
+    }
+    return false;
+}
+
+bool InputSystem::ClickShortcut(GamepadButton button, UiSystem& ui) {
+    for (std::size_t a = 0; a < kActions; ++a) {
+        const auto& buttons = bindings_.actions[a].gamepadButtons;
+        if (std::find(buttons.begin(), buttons.end(), button) != buttons.end() &&
+            ClickShortcut(static_cast<InputAction>(a), ui))
+            return true;
+    }
+    return false;
+}
+
 TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TouchControl* c = it->get();
@@ -66,6 +110,31 @@ TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
         if (const auto area = Area(*c, screen); area && area->first.Contains(pixel)) return c;
     }
     return nullptr;
+}
+
+// --- The pointer ---------------------------------------------------------------------------------
+
+void InputSystem::OnLateFrame(World& world) {
+    UiSystem* ui = world.GetSystem<UiSystem>();
+    std::vector<Selectable*> shown;
+    if (ui) shown = ui->PressableControls();
+    const bool free = !shown.empty();
+    std::vector<std::string> paths;
+    paths.reserve(shown.size());
+    for (const Selectable* control : shown) paths.push_back(control->gameObject().Path());
+    if (pointerLogged_ && free == pointerFree_ && paths == pointerControls_) return;
+    pointerFree_ = free;
+    pointerLogged_ = true;
+    // Where each control can be pressed, in pixels of the screen: what a test of a real window
+    // needs to click it.
+    nlohmann::ordered_json controls = nlohmann::ordered_json::array();
+    for (const Selectable* control : shown) {
+        const glm::vec2 at = ui->ScreenRectOf(control->gameObject()).center();
+        controls.push_back({{"path", control->gameObject().Path()},
+                            {"at", {std::lround(at.x), std::lround(at.y)}}});
+    }
+    world.events().Write("pointer", {{"free", free}, {"controls", std::move(controls)}});
+    pointerControls_ = std::move(paths);
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -130,7 +199,8 @@ bool NavigateByButton(GamepadButton button, UiSystem& ui) {
 void InputSystem::Apply(const KeyEvent& e, UiSystem* ui) {
     const std::size_t i = Index(e.key);
     if (e.key == Key::Unknown || i >= keysHeld_.size() || keysHeld_[i] == e.down) return;
-    if (e.down && ui && NavigateByKey(e.key, *ui)) return;
+    if (e.down) lastDevice_ = InputDevice::KeyboardMouse;
+    if (e.down && ui && (NavigateByKey(e.key, *ui) || ClickShortcut(e.key, *ui))) return;
     keysHeld_[i] = e.down;
     (e.down ? keysPressed_ : keysReleased_)[i] = true;
 }
@@ -138,6 +208,7 @@ void InputSystem::Apply(const KeyEvent& e, UiSystem* ui) {
 void InputSystem::Apply(const MouseButtonEvent& e, UiSystem* ui) {
     const std::size_t i = Index(e.button);
     if (i >= mouseHeld_.size()) return;
+    if (e.down) lastDevice_ = InputDevice::KeyboardMouse;
     if (e.button == MouseButton::Left && ui) {
         if (e.down && !mouseHeld_[i] && !mouseOnUi_ &&
             ui->PointerDown(UiSystem::kMousePointer, mousePosition_)) {
@@ -157,6 +228,7 @@ void InputSystem::Apply(const MouseButtonEvent& e, UiSystem* ui) {
 
 void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
     mousePosition_ = e.position;
+    if (e.delta != glm::vec2(0.0f)) lastDevice_ = InputDevice::KeyboardMouse;
     if (mouseOnUi_ && ui) {
         // Dragging a slider is no look.
         ui->PointerMove(UiSystem::kMousePointer, e.position);
@@ -167,20 +239,25 @@ void InputSystem::Apply(const MouseMotionEvent& e, UiSystem* ui) {
 
 // The interface has nothing that scrolls, so the wheel is always gameplay's.
 void InputSystem::Apply(const MouseWheelEvent& e, UiSystem*) {
+    lastDevice_ = InputDevice::KeyboardMouse;
     mouseWheel_ += e.notches;
 }
 
 void InputSystem::Apply(const GamepadButtonEvent& e, UiSystem* ui) {
     const std::size_t i = Index(e.button);
     if (i >= padHeld_.size() || padHeld_[i] == e.down) return;
-    if (e.down && ui && NavigateByButton(e.button, *ui)) return;
+    if (e.down) lastDevice_ = InputDevice::Gamepad;
+    if (e.down && ui && (NavigateByButton(e.button, *ui) || ClickShortcut(e.button, *ui))) return;
     padHeld_[i] = e.down;
     if (e.down) padPressed_[i] = true;
 }
 
 void InputSystem::Apply(const GamepadAxisEvent& e, UiSystem*) {
     const std::size_t i = Index(e.axis);
-    if (i < axes_.size()) axes_[i] = std::clamp(e.value, -1.0f, 1.0f);
+    if (i >= axes_.size()) return;
+    axes_[i] = std::clamp(e.value, -1.0f, 1.0f);
+    // A pad lying on the table drifts a little; that is nobody playing.
+    if (std::abs(axes_[i]) > bindings_.stickDeadZone) lastDevice_ = InputDevice::Gamepad;
 }
 
 void InputSystem::Drag(OwnedTouch& t, glm::vec2 to, UiSystem* ui) {
@@ -195,6 +272,8 @@ void InputSystem::Apply(const TouchEvent& e, UiSystem* ui) {
                            [&](const OwnedTouch& t) { return t.touch.finger == e.finger; });
     switch (e.phase) {
         case TouchPhase::Down: {
+            lastDevice_ = InputDevice::Touch;
+            touchSeen_ = true;
             // A finger that never reported lifting is taken to have lifted.
             if (it != owned_.end()) {
                 if (it->ui && ui) ui->PointerUp(it->touch.finger, it->touch.position);
@@ -269,10 +348,16 @@ void InputSystem::UpdateActions(double seconds) {
     const glm::vec2 stickLook = Stick(GamepadAxis::RightX, GamepadAxis::RightY) *
                                 glm::vec2(1.0f, -1.0f) * bindings_.stickDegreesPerSecond *
                                 static_cast<float>(seconds);
-    look_ = (mouseDelta_ * bindings_.mouseDegreesPerPixel + stickLook +
+    // A pointer moving over a screen's controls turns nothing.
+    const glm::vec2 mouseLook = pointerFree_ ? glm::vec2(0.0f) : mouseDelta_;
+    look_ = (mouseLook * bindings_.mouseDegreesPerPixel + stickLook +
              touchLook_ * bindings_.touchDegreesPerPixel) *
             sensitivity_;
     if (bindings_.invertLookY) look_.y = -look_.y;
+
+    for (GamepadButton b : bindings_.runClick)
+        if (padPressed_[Index(b)]) runClicked_ = true;
+    if (Stick(GamepadAxis::LeftX, GamepadAxis::LeftY) == glm::vec2(0.0f)) runClicked_ = false;
 
     for (std::size_t a = 0; a < kActions; ++a) {
         const auto action = static_cast<InputAction>(a);
@@ -296,6 +381,7 @@ void InputSystem::UpdateActions(double seconds) {
                 held = held || (button->action == action && button->held());
         if (action == InputAction::Eyes)
             held = held || gamepadAxis(GamepadAxis::LeftTrigger) >= bindings_.eyesTriggerThreshold;
+        if (action == InputAction::Run) held = held || runClicked_;
         actionPressed_[a] = pressed || (held && !actionHeld_[a]);
         actionHeld_[a] = held;
     }
@@ -318,6 +404,7 @@ void InputSystem::OnFrameStart(World& world) {
     queue_.clear();
     for (const InputEvent& e : events) std::visit([&](const auto& x) { Apply(x, ui); }, e);
     std::erase_if(controls_, [](const Ref<TouchControl>& c) { return !c; });
+    std::erase_if(shortcuts_, [](const Ref<ButtonShortcut>& s) { return !s; });
     UpdateTouchControls(ScreenSize(ui));
     UpdateActions(world.time().unscaledDeltaTime);
 }

@@ -16,12 +16,20 @@
 // UI's (UiSystem::PointerDown) and gameplay never sees it, nor its drag; one anywhere else falls
 // through to the touch controls and the actions. Tab and the d-pad move the interface's selection;
 // while a control that can be pressed is selected, the arrow keys move it too and Enter or the
-// pad's South button clicks it, and gameplay sees none of those presses.
+// pad's South button clicks it, and gameplay sees none of those presses. A button with a
+// ButtonShortcut is clicked by its action's keys and pad buttons whenever a person could click it.
+//
+// While a screen with controls is up (a control a person could press is shown: the intro, a note,
+// the pause menu, a menu), the mouse is a pointer: its motion looks nowhere, and the window shows
+// the cursor. The answer is worked out at the end of each frame's logic, from the screen that frame
+// shows, for the events of the next one, and written to the event log ("pointer") whenever it or
+// the controls shown change.
 
 #include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,6 +41,7 @@
 
 namespace engine {
 
+class ButtonShortcut;
 class TouchControl;
 class UiSystem;
 class World;
@@ -67,6 +76,17 @@ class InputSystem : public System {
     bool IsHeld(InputAction action) const { return actionHeld_[Index(action)]; }
     bool WasPressed(InputAction action) const { return actionPressed_[Index(action)]; }
 
+    // --- The pointer and the devices -----------------------------------------------------------
+    // Whether a screen with controls is up, so the mouse is a pointer (see above). Never in a world
+    // without a UI system.
+    bool pointerFree() const { return pointerFree_; }
+    // The device the player used last, keyboard and mouse until another one is: prompts show its
+    // keys. A stick or trigger counts once it is pushed past the dead zone.
+    InputDevice lastDevice() const { return lastDevice_; }
+    // Whether a touch has been seen since the system was installed: the touch controls show from
+    // then on (TouchOnly).
+    bool touchSeen() const { return touchSeen_; }
+
     // --- Devices ---------------------------------------------------------------------------------
     bool IsKeyHeld(Key key) const { return keysHeld_[Index(key)]; }
     bool WasKeyPressed(Key key) const { return keysPressed_[Index(key)]; }
@@ -85,8 +105,11 @@ class InputSystem : public System {
     const std::vector<Touch>& touches() const { return touches_; }
 
     void OnFrameStart(World& world) override;
+    // Works out whether the pointer is free from the screen this frame shows.
+    void OnLateFrame(World& world) override;
 
   private:
+    friend class ButtonShortcut;
     friend class TouchControl;
 
     struct OwnedTouch {
@@ -102,6 +125,14 @@ class InputSystem : public System {
 
     void AddTouchControl(TouchControl& control);
     void RemoveTouchControl(TouchControl& control);
+    void AddShortcut(ButtonShortcut& shortcut);
+    void RemoveShortcut(ButtonShortcut& shortcut);
+    // Clicks the button of the newest shortcut for an action bound to the key or pad button that
+    // a person could click now; true when one was.
+    bool ClickShortcut(Key key, UiSystem& ui);
+    bool ClickShortcut(GamepadButton button, UiSystem& ui);
+    bool ClickShortcut(InputAction action, UiSystem& ui);
+
     TouchControl* ControlAt(glm::vec2 pixel, glm::vec2 screen) const;
 
     // The UI system, when the world has one, is offered pointers first.
@@ -135,7 +166,14 @@ class InputSystem : public System {
     float mouseWheel_ = 0.0f;
     bool mouseOnUi_ = false;  // The left button went down on a UI control and is still down.
 
-    std::vector<Ref<TouchControl>> controls_;  // In the order they were enabled.
+    std::vector<Ref<TouchControl>> controls_;     // In the order they were enabled.
+    std::vector<Ref<ButtonShortcut>> shortcuts_;  // In the order they were enabled.
+    bool pointerFree_ = false;
+    std::vector<std::string> pointerControls_;  // The paths of the controls shown, as last logged.
+    bool pointerLogged_ = false;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+    bool touchSeen_ = false;
+    bool runClicked_ = false;  // A click of the left stick runs until the stick is let go to rest.
     std::vector<OwnedTouch> owned_;
     std::vector<Touch> touches_;
     glm::vec2 touchLook_{0.0f};  // Pixels dragged on look areas this frame.

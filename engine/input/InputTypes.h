@@ -78,7 +78,10 @@ std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
 std::string_view GamepadAxisName(GamepadAxis axis);
 
 // What the game asks about besides moving and looking.
-enum class InputAction : std::uint8_t { Interact, Eyes, Pause, Count };
+enum class InputAction : std::uint8_t { Interact, Eyes, Pause, Run, Count };
+
+// The kinds of device a player plays with; the prompts name the keys of the one used last.
+enum class InputDevice : std::uint8_t { KeyboardMouse, Gamepad, Touch };
 
 enum class TouchPhase : std::uint8_t { Down, Move, Up };
 

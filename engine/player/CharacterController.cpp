@@ -99,12 +99,15 @@ void CharacterController::OnPhysicsStep() {
     FollowTransform();
     if (manager_ && !manager_->enabled()) return;
     glm::vec2 move(0.0f);
-    if (const InputSystem* input = world().GetSystem<InputSystem>(); input && inputEnabled_)
+    float speed = walkSpeed;
+    if (const InputSystem* input = world().GetSystem<InputSystem>(); input && inputEnabled_) {
         move = input->move();
+        if (input->IsHeld(InputAction::Run)) speed = runSpeed;
+    }
     const float turn = glm::radians(yaw_);
     const glm::vec3 forward(std::sin(turn), 0.0f, std::cos(turn));
     const glm::vec3 right(std::cos(turn), 0.0f, -std::sin(turn));
-    mover_->Move((right * move.x + forward * move.y) * walkSpeed,
+    mover_->Move((right * move.x + forward * move.y) * speed,
                  static_cast<float>(world().time().deltaTime));
     Place(mover_->position());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The first-person character: a capsule walked by the move action over the level with the
+// The first-person character: a capsule walked (or run) by the move action over the level with the
 // physics backend's character mover (gravity, steps, slopes), turned about Y by the camera
 // controller's look. Its object is the player: tagged "Player" on layer 31 in the scene, so the
 // game's trigger volumes know it; the capsule takes the object's layer.
@@ -28,6 +28,8 @@ class KinematicObjectManager;
 class CharacterController : public Component {
   public:
     float walkSpeed = 2.0f;  // Metres per second at a full push.
+    // While the run action is held (Shift, a click of the left stick).
+    float runSpeed = 3.4f;
     float radius = 0.3f;
     float height = 1.8f;  // Feet to crown; the object's position is the feet.
     float stepHeight = 0.3f;

@@ -1,5 +1,7 @@
 #include "engine/player/FootstepEffects.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -25,6 +27,10 @@ void FootstepEffects::OnPhysicsStep() {
 
 void FootstepEffects::Step() {
     ++steps_;
+    // Where the step fell, to the centimetre: how a test of a real window sees the player walk.
+    const glm::vec3 at = transform().position();
+    auto cm = [](float metres) { return std::round(metres * 100.0) / 100.0; };
+    world().events().Write("step", {{"at", {cm(at.x), cm(at.y), cm(at.z)}}});
     const int count = static_cast<int>(footstepSounds.size());
     if (count == 0) return;
     // Drawn from the others, so no sound comes twice running.

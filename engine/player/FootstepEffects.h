@@ -1,7 +1,8 @@
 #pragma once
 // Footsteps of the character while it walks on the ground: a step every strideLength metres,
 // each a sound drawn from footstepSounds (never the same one twice running when there are
-// several), played on the character's audio source. Switched off, it is silent.
+// several), played on the character's audio source, and written to the event log as
+// {"kind": "step", "at": [x, y, z]}. Switched off, it is silent.
 
 #include <vector>
 

@@ -16,6 +16,7 @@ void RegisterPlayerTypes() {
     auto& r = TypeRegistry::Get();
     r.Class<CharacterController>("CharacterController")
         .Field("walkSpeed", &CharacterController::walkSpeed)
+        .Field("runSpeed", &CharacterController::runSpeed)
         .Field("radius", &CharacterController::radius)
         .Field("height", &CharacterController::height)
         .Field("stepHeight", &CharacterController::stepHeight)

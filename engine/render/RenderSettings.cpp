@@ -12,7 +12,7 @@ gl::Environment RenderSettings::ToRenderer() const {
     e.fog.density = fogDensity;
     e.fog.start = fogStart;
     e.fog.end = fogEnd;
-    e.exposure = exposure;
+    e.exposure = exposure * brightness;
     return e;
 }
 

@@ -17,6 +17,9 @@ class RenderSettings : public Component {
     float fogStart = 5.0f;
     float fogEnd = 40.0f;
     float exposure = 1.0f;
+    // The player's brightness setting (game::Brightness), multiplying the exposure; no scene sets
+    // it.
+    float brightness = 1.0f;
 
     gl::Environment ToRenderer() const;
 };

@@ -16,7 +16,11 @@
 namespace engine {
 
 RenderSystem::RenderSystem(World& world, gl::GraphicsDevice& device)
-    : world_(world), device_(device), renderer_(std::make_unique<gl::Renderer>(device)) {
+    : world_(world),
+      device_(device),
+      renderer_(std::make_unique<gl::Renderer>(device)),
+      batches_([this](const gl::MeshData& mesh) { return renderer_->CreateMesh(mesh); },
+               [this](gl::MeshHandle mesh) { renderer_->DestroyMesh(mesh); }) {
     gl::Material fallback;
     fallback.baseColor = {0.5f, 0.5f, 0.5f, 1.0f};
     fallbackMaterial_ = renderer_->CreateMaterial(fallback);
@@ -104,15 +108,22 @@ void RenderSystem::Build(int width, int height) {
 
         // Materials are refreshed once a frame, so a change made by the game shows everywhere.
         std::unordered_map<const Material*, gl::MaterialHandle> used;
+        auto handle = [&](const Material* m) {
+            auto it = used.find(m);
+            if (it == used.end()) it = used.emplace(m, HandleFor(m)).first;
+            return it->second;
+        };
         for (const auto& ref : scene->renderers()) {
             const auto* r = dynamic_cast<const MeshRenderer*>(ref.get());
             if (!r || !r->Drawn()) continue;
-            const Material* m = r->DrawnMaterial();
-            auto it = used.find(m);
-            if (it == used.end()) it = used.emplace(m, HandleFor(m)).first;
+            const glm::mat4& world = r->transform().localToWorld();
+            if (batches_.Take(*r, world)) continue;
             frame_.items.push_back(
-                {MeshFor(*r), it->second, r->transform().localToWorld(), r->gameObject().layer()});
+                {MeshFor(*r), handle(r->DrawnMaterial()), world, r->gameObject().layer()});
         }
+        for (const StaticBatches::Draw& batch : batches_.Finish())
+            frame_.items.push_back({batch.mesh, handle(batch.material), glm::mat4(1.0f),
+                                    batch.layer, true, batch.material == nullptr});
         for (const auto& ref : scene->lights())
             if (const Light* l = ref.get(); l && l->IsActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the world: each frame it gathers the render components into the renderer's frame
-// description (cameras in depth order, mesh renderers with their shared materials, lamps, fog,
-// particles, screen effects, the UI overlay) and renders it to the window or to an off-screen
-// target. Only a run that shows pictures has one; headless runs do without.
+// description (cameras in depth order, mesh renderers with their shared materials, the ones that
+// keep still gathered into batches, lamps, fog, particles, screen effects, the UI overlay) and
+// renders it to the window or to an off-screen target. Only a run that shows pictures has one;
+// headless runs do without.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/System.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/gl/GraphicsDevice.h"
 #include "engine/render/gl/RenderFrame.h"
 #include "engine/render/gl/RenderStats.h"
@@ -68,6 +70,8 @@ class RenderSystem : public System {
     World& world_;
     gl::GraphicsDevice& device_;
     std::unique_ptr<gl::Renderer> renderer_;
+    // After the renderer, whose meshes it drops when it goes.
+    StaticBatches batches_;
     OverlayPainter painter_;
     gl::RenderFrame frame_;
     gl::MaterialHandle fallbackMaterial_;

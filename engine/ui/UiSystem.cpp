@@ -204,6 +204,21 @@ bool UiSystem::Cancel() {
     return any;
 }
 
+std::vector<Selectable*> UiSystem::PressableControls() {
+    const std::vector<UiElement>& elements = Collect(glm::vec2(screen_));
+    const Rect screen{glm::vec2(0.0f), glm::vec2(screen_)};
+    std::vector<Selectable*> shown;
+    for (const UiElement& e : elements) {
+        if (!e.control || e.object != &e.control->gameObject() || !Pressable(*e.control, e))
+            continue;
+        const glm::vec2 centre = e.screen.center();
+        if (e.screen.width() > 0.0f && e.screen.height() > 0.0f && screen.Contains(centre) &&
+            HitIn(elements, centre).control == e.control)
+            shown.push_back(e.control);
+    }
+    return shown;
+}
+
 // --- The play-script path ------------------------------------------------------------------------
 
 std::string UiSystem::CheckPress(Selectable& control, glm::vec2& centre) {

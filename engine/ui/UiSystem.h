@@ -95,6 +95,11 @@ class UiSystem : public System {
     // the cancel as "back".
     bool Cancel();
 
+    // The controls a person could press now, in drawing order: switched on, interactable, with
+    // their centre on screen and nothing over it. While there is one, a screen with controls is
+    // up.
+    std::vector<Selectable*> PressableControls();
+
     // --- The play-script path --------------------------------------------------------------------
     // Press the control on this object as a person would: at its centre on screen, where it
     // must be the topmost control. "" when it was pressed, else why a person could not press it.

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/hud/KeyLabel.h"
 
 namespace game {
 
@@ -33,8 +34,8 @@ std::string Prefix(std::size_t characters) {
 }  // namespace
 
 void HUDManager::Register(engine::TypeRegistry& r) {
-    r.Class<HUDManager>("HUDManager")
-        .Field("imageCrosshair", &HUDManager::imageCrosshair)
+    auto c = r.Class<HUDManager>("HUDManager");
+    c.Field("imageCrosshair", &HUDManager::imageCrosshair)
         .Field("defaultCrosshairColor", &HUDManager::defaultCrosshairColor)
         .Field("colorInteract", &HUDManager::colorInteract)
         .Field("buttonInteract", &HUDManager::buttonInteract)
@@ -46,6 +47,7 @@ void HUDManager::Register(engine::TypeRegistry& r) {
         .Field("fadeTimeTextDialog", &HUDManager::fadeTimeTextDialog)
         .Field("fadeTimeTextCenter", &HUDManager::fadeTimeTextCenter)
         .FindsTag("Player");
+    for (std::string_view term : kKeyTerms) c.UsesTerm(std::string(term));
 }
 
 // --- Life ----------------------------------------------------------------------------------------
@@ -101,9 +103,18 @@ void HUDManager::TextCenter(std::optional<std::string> text) {
 engine::Sequence HUDManager::ShowTextCenter(std::optional<std::string> text, float fadeTime) {
     boolTextCenter = true;
     co_await engine::Wait(fadeTime);
-    textCenter->SetText(text.value_or(""));
+    centerMessage_ = text.value_or("");
+    ShowPrompt();
     boolTextCenter = false;
     world().events().Write("center", {{"text", text.value_or("")}});
+}
+
+// What the player faces, and the key that uses it: "Open [E]", or "Open [A]" on a pad.
+void HUDManager::ShowPrompt() {
+    const std::string key =
+        centerMessage_.empty() ? std::string() : KeyLabel(world(), engine::InputAction::Interact);
+    std::string shown = key.empty() ? centerMessage_ : centerMessage_ + " [" + key + "]";
+    if (textCenter->text != shown) textCenter->SetText(std::move(shown));
 }
 
 // --- Dialog --------------------------------------------------------------------------------------
@@ -166,9 +177,12 @@ void HUDManager::HideText() {
     world().events().Write("dialog", {{"hidden", true}});
 }
 
-// --- Debug keys ----------------------------------------------------------------------------------
+// --- Every frame: the prompt's key, debug keys
+// ----------------------------------------------------
 
 void HUDManager::OnUpdate() {
+    // A prompt names the key of the device the player has just picked up.
+    if (!boolTextCenter && !centerMessage_.empty()) ShowPrompt();
     auto* input = world().GetSystem<engine::InputSystem>();
     // A world without input (a bare test) has no debug keys; that is not a fault.
     if (!input || !input->IsKeyHeld(engine::Key::J)) return;

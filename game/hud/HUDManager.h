@@ -3,7 +3,11 @@
 // use what they face, the centre text naming it, and the dialog panel of one to five lines that
 // the story, keys, tasks and locked doors speak through.
 //
-// Sections: fields; life; the interaction event; centre text; dialog; debug keys.
+// The centre text also names the key that uses what the player faces, for the device they used
+// last ("Open [E]"); the event log keeps the message alone.
+//
+// Sections: fields; life; the interaction event; centre text; dialog; every frame (the prompt's
+// key, debug keys).
 
 #include <optional>
 #include <string>
@@ -65,9 +69,12 @@ class HUDManager : public engine::Component {
   private:
     void OnAbilityCanStart(const engine::AbilityMessageCanStart& event);
     engine::Sequence ShowTextCenter(std::optional<std::string> text, float fadeTime);
+    void ShowPrompt();
     engine::Sequence ShowTextDialog(std::string text, float time);
     void HideText();
     void FadeDialog(float to);
+
+    std::string centerMessage_;  // The centre text without its key.
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #                                    T and its use U ("/Doors/Front door: Doors.itemName") in S
 #   -DUNTAG=T -DPREFAB=P -DSCENE=S -DUSE=U: the tag T taken off prefab P; the check must name the
 #                                    scene S, the seeker U ("/HUD: HUDManager") and the tag
+#   -DPROBLEMS=N:                    the fault shows as N problems (1 unless told; a prefab that
+#                                    both episodes hold is one problem in each)
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/data")
 set(content "${CONTENT}")
@@ -52,6 +54,13 @@ endif()
 if(NOT out MATCHES "${expect}")
     message(FATAL_ERROR "the check did not say\n  ${expect}\nbut:\n${out}")
 endif()
-if(NOT out MATCHES "content: 1 problem\n")
-    message(FATAL_ERROR "one fault, but not one problem:\n${out}")
+if(NOT DEFINED PROBLEMS)
+    set(PROBLEMS 1)
+endif()
+set(problems "${PROBLEMS} problems")
+if(PROBLEMS EQUAL 1)
+    set(problems "1 problem")
+endif()
+if(NOT out MATCHES "content: ${problems}\n")
+    message(FATAL_ERROR "one fault, but not ${problems}:\n${out}")
 endif()

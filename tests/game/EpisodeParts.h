@@ -32,8 +32,8 @@ inline constexpr const char* kFloorAndHud = R"(
     {"prefab": "hud", "name": "HUD"})";
 
 inline constexpr std::initializer_list<const char*> kEpisodePrefabs = {
-    "player", "hud",      "pause",     "menu_button", "menu_slider",
-    "door",   "note",     "note_page", "key",         "part",
-    "table",  "painting", "gameover",  "link_button", "episode_end"};
+    "player",   "hud",      "pause",       "menu_button", "menu_slider", "key_hint",
+    "door",     "note",     "note_page",   "key",         "part",        "table",
+    "painting", "gameover", "link_button", "episode_end"};
 
 }  // namespace game::test

@@ -50,6 +50,8 @@ struct Material {
     float patternScale = 1.0f;  // 1 draws a pattern at its natural size, 2 twice as large
     float specular = 0.15f;     // Strength of lamp highlights, 0 to 1; patterns scale it
     float glossiness = 24.0f;   // Highlight tightness (a Blinn-Phong exponent)
+
+    friend bool operator==(const Material&, const Material&) = default;
 };
 
 }  // namespace engine::gl

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/ShaderSources.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
@@ -20,16 +22,27 @@ void SetupTexture(GLuint texture) {
 
 }  // namespace
 
-OverlayPass::OverlayPass(GraphicsApi api)
-    : program_(api, "overlay", {shaders::kOverlayVertex}, {shaders::kOverlayFragment}),
-      targetSize_(program_.Uniform("u_targetSize")) {
-    program_.Use();
-    glUniform1i(program_.Uniform("u_image"), 0);
-    glUniform1i(program_.Uniform("u_atlas"), 1);
+OverlayPass::FillProgram OverlayPass::MakeFillProgram(GraphicsApi api, OverlayFill fill) {
+    const int kind = static_cast<int>(fill);
+    ShaderProgram program(api, fmt::format("overlay, fill {}", kind), {shaders::kOverlayVertex},
+                          {fmt::format("#define FILL {}\n", kind), shaders::kOverlayFragment});
+    const GLint targetSize = program.Uniform("u_targetSize");
+    return {std::move(program), targetSize};
+}
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    SetupTexture(white_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+const OverlayPass::FillProgram& OverlayPass::ProgramFor(OverlayFill fill) const {
+    return fill == OverlayFill::Image ? image_ : fill == OverlayFill::Glyph ? glyph_ : color_;
+}
+
+OverlayPass::OverlayPass(GraphicsApi api)
+    : color_(MakeFillProgram(api, OverlayFill::Color)),
+      image_(MakeFillProgram(api, OverlayFill::Image)),
+      glyph_(MakeFillProgram(api, OverlayFill::Glyph)) {
+    image_.program.Use();
+    glUniform1i(image_.program.Uniform("u_image"), 0);
+    glyph_.program.Use();
+    glUniform1i(glyph_.program.Uniform("u_atlas"), 1);
+
     // Until the text engine hands over an atlas, glyphs cover nothing.
     const std::uint8_t empty = 0;
     SetupTexture(atlas_.id());
@@ -49,9 +62,6 @@ OverlayPass::OverlayPass(GraphicsApi api)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, fill)));
     glBindVertexArray(0);
 }
 
@@ -109,21 +119,87 @@ void OverlayPass::UploadAtlas(const AlphaAtlasView& atlas) {
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 
-void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize,
-                       RenderStats& stats) {
-    if (quads.empty()) return;
+std::optional<glm::vec4> OverlayPass::Arrange(std::span<const OverlayQuad> quads,
+                                              glm::ivec2 targetSize) {
     order_.resize(quads.size());
     std::iota(order_.begin(), order_.end(), 0u);
     std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         return quads[a].order < quads[b].order;
     });
+    start_ = 0;
+    std::optional<glm::vec4> cover;
+    const glm::vec2 target(targetSize);
+    for (std::size_t i = order_.size(); i-- > 0;) {
+        const OverlayQuad& q = quads[order_[i]];
+        if (q.fill != OverlayFill::Color || q.color.w * q.opacity < 1.0f) continue;
+        if (q.position.x <= 0.0f && q.position.y <= 0.0f && q.position.x + q.size.x >= target.x &&
+            q.position.y + q.size.y >= target.y) {
+            start_ = i + 1;
+            cover = glm::vec4(glm::vec3(q.color), 1.0f);
+            break;
+        }
+    }
+    Regroup(quads);
+    return cover;
+}
 
-    // Each run of quads that can share one image texture becomes one draw.
+namespace {
+
+// What a quad needs bound to be drawn: its fill and, for an image, the image.
+std::uint64_t KindOf(const OverlayQuad& q) {
+    const std::uint64_t image = q.fill == OverlayFill::Image
+                                    ? (std::uint64_t{q.texture.index} << 32 | q.texture.generation)
+                                    : 0;
+    return image * 4 + static_cast<std::uint64_t>(q.fill);
+}
+
+bool Overlap(const OverlayQuad& a, const OverlayQuad& b) {
+    return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+           a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+}
+
+}  // namespace
+
+void OverlayPass::Regroup(std::span<const OverlayQuad> quads) {
+    // Each quad goes to the lowest layer that still draws it after everything it overlaps: above
+    // the layer of an earlier quad of another kind, no lower than one of its own. Quads of one
+    // kind in one layer overlap nothing of another kind there, so each layer draws its kinds one
+    // after another and a menu of panels, labels and icons costs a draw per kind and layer
+    // instead of one for every change of kind down the list.
+    const std::size_t n = order_.size() - start_;
+    layers_.assign(n, 0);
+    kinds_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const OverlayQuad& q = quads[order_[start_ + i]];
+        kinds_[i] = KindOf(q);
+        int layer = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            const OverlayQuad& earlier = quads[order_[start_ + j]];
+            if (!Overlap(q, earlier)) continue;
+            layer = std::max(layer, layers_[j] + (kinds_[j] != kinds_[i] ? 1 : 0));
+        }
+        layers_[i] = layer;
+    }
+    position_.resize(n);
+    std::iota(position_.begin(), position_.end(), std::size_t{0});
+    std::stable_sort(position_.begin(), position_.end(), [&](std::size_t a, std::size_t b) {
+        if (layers_[a] != layers_[b]) return layers_[a] < layers_[b];
+        return kinds_[a] < kinds_[b];
+    });
+    regrouped_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) regrouped_[i] = order_[start_ + position_[i]];
+    std::copy(regrouped_.begin(), regrouped_.end(), order_.begin() + static_cast<long>(start_));
+}
+
+void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize,
+                       RenderStats& stats) {
+    if (order_.size() != quads.size()) Arrange(quads, targetSize);
+    // Each run of quads of one fill that can share one image texture becomes one draw.
     std::vector<Run>& runs = runs_;
     runs.clear();
     staged_.clear();
-    for (std::uint32_t i : order_) {
-        const OverlayQuad& q = quads[i];
+    for (std::size_t k = start_; k < order_.size(); ++k) {
+        const OverlayQuad& q = quads[order_[k]];
         GLuint image = 0;
         if (q.fill == OverlayFill::Image) {
             const ImageTexture* texture = textures_.Find(q.texture);
@@ -134,20 +210,18 @@ void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize
             image = texture->texture.id();
         }
         const std::size_t quadIndex = staged_.size() / 4;
-        if (runs.empty() || (image != 0 && runs.back().image != 0 && runs.back().image != image))
-            runs.push_back({image, quadIndex, 0});
-        if (image != 0) runs.back().image = image;
+        if (runs.empty() || runs.back().fill != q.fill || runs.back().image != image)
+            runs.push_back({q.fill, image, quadIndex, 0});
         ++runs.back().quadCount;
 
         const glm::vec4 color{glm::vec3(q.color), q.color.w * q.opacity};
-        const glm::vec2 fill{q.fill == OverlayFill::Image ? 1.0f : 0.0f,
-                             q.fill == OverlayFill::Glyph ? 1.0f : 0.0f};
         const glm::vec2 p0 = q.position, p1 = q.position + q.size;
-        staged_.push_back({{p0.x, p0.y}, {q.uv.x, q.uv.y}, color, fill});
-        staged_.push_back({{p1.x, p0.y}, {q.uv.z, q.uv.y}, color, fill});
-        staged_.push_back({{p1.x, p1.y}, {q.uv.z, q.uv.w}, color, fill});
-        staged_.push_back({{p0.x, p1.y}, {q.uv.x, q.uv.w}, color, fill});
+        staged_.push_back({{p0.x, p0.y}, {q.uv.x, q.uv.y}, color});
+        staged_.push_back({{p1.x, p0.y}, {q.uv.z, q.uv.y}, color});
+        staged_.push_back({{p1.x, p1.y}, {q.uv.z, q.uv.w}, color});
+        staged_.push_back({{p0.x, p1.y}, {q.uv.x, q.uv.w}, color});
     }
+    order_.clear();
     if (staged_.empty()) return;
 
     glBindVertexArray(vertexArray_.id());
@@ -167,8 +241,6 @@ void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize
         indexQuads_ = quadCount;
     }
 
-    program_.Use();
-    glUniform2f(targetSize_, static_cast<float>(targetSize.x), static_cast<float>(targetSize.y));
     glViewport(0, 0, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -177,8 +249,16 @@ void OverlayPass::Draw(std::span<const OverlayQuad> quads, glm::ivec2 targetSize
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlas_.id());
     glActiveTexture(GL_TEXTURE0);
+    const FillProgram* current = nullptr;
     for (const Run& run : runs) {
-        glBindTexture(GL_TEXTURE_2D, run.image != 0 ? run.image : white_.id());
+        const FillProgram& p = ProgramFor(run.fill);
+        if (&p != current) {
+            p.program.Use();
+            glUniform2f(p.targetSize, static_cast<float>(targetSize.x),
+                        static_cast<float>(targetSize.y));
+            current = &p;
+        }
+        if (run.fill == OverlayFill::Image) glBindTexture(GL_TEXTURE_2D, run.image);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;

@@ -38,6 +38,8 @@ struct ViewportRect {
     float y = 0.0f;
     float width = 1.0f;
     float height = 1.0f;
+
+    friend bool operator==(const ViewportRect&, const ViewportRect&) = default;
 };
 
 struct Camera {
@@ -53,6 +55,8 @@ struct Camera {
     glm::vec3 clearColor{0.0f};
     int depth = 0;                    // Lower draws first
     std::uint32_t cullingMask = ~0u;  // Bit n set: draws items and particles on layer n
+
+    friend bool operator==(const Camera&, const Camera&) = default;
 };
 
 // --- Draw items ----------------------------------------------------------------------------------
@@ -62,6 +66,15 @@ struct DrawItem {
     MaterialHandle material;
     glm::mat4 world{1.0f};
     int layer = 0;  // 0 to 31
+    // The mesh's uvs already hold the pattern's coordinates: meshes baked from many objects
+    // (StaticBatches), whose box mapping was worked out object by object.
+    bool bakedPattern = false;
+    // Drawn only into the depth, before the lit draws, which then shade each pixel once: the
+    // static geometry of a region in one mesh, whatever its materials. The opaque lit items drawn
+    // after it still write depth, so what it leaves out is drawn as ever.
+    bool depthOnly = false;
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 // --- Lights and environment ----------------------------------------------------------------------
@@ -82,6 +95,8 @@ struct Light {
     // Bit n set: lights items and particles on layer n. Nothing casts shadows, so this is how a
     // porch lamp is kept from shining through the wall onto the room behind it.
     std::uint32_t cullingMask = ~0u;
+
+    friend bool operator==(const Light&, const Light&) = default;
 };
 
 enum class FogMode { None, ExponentialSquared, Linear };
@@ -92,6 +107,8 @@ struct Fog {
     float density = 0.045f;  // ExponentialSquared
     float start = 5.0f;      // Linear
     float end = 40.0f;       // Linear
+
+    friend bool operator==(const Fog&, const Fog&) = default;
 };
 
 // The defaults are a night: almost no ambient light, blue-black fog that swallows the distance.
@@ -99,6 +116,8 @@ struct Environment {
     glm::vec3 ambient{0.012f, 0.016f, 0.028f};  // Sky light from above; half as much from below
     Fog fog;
     float exposure = 1.0f;
+
+    friend bool operator==(const Environment&, const Environment&) = default;
 };
 
 // --- Particles -----------------------------------------------------------------------------------
@@ -115,6 +134,8 @@ struct Particle {
     float size = 0.1f;  // Streak width or puff diameter
     glm::vec3 velocity{0.0f};
     glm::vec4 color{1.0f};  // Linear; alpha is opacity
+
+    friend bool operator==(const Particle&, const Particle&) = default;
 };
 
 struct ParticleBatch {
@@ -126,6 +147,8 @@ struct ParticleBatch {
     float streakSeconds = 0.03f;  // Streak length is the distance travelled in this time
     int layer = 0;
     std::vector<Particle> particles;
+
+    friend bool operator==(const ParticleBatch&, const ParticleBatch&) = default;
 };
 
 // --- Screen effects ------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace engine::gl {
@@ -77,17 +78,71 @@ struct Queued {
     float depth;
 };
 
+// What was last drawn into the scene image, to tell a frame of the same world from a new one.
+struct DrawnWorld {
+    std::vector<Camera> cameras;
+    std::vector<DrawItem> items;
+    std::vector<Light> lights;
+    std::vector<ParticleBatch> particles;
+    Environment environment;
+    glm::ivec2 size{0};
+    std::uint64_t resources = 0;
+    bool valid = false;
+
+    bool Shows(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) const {
+        return valid && s == size && r == resources && f.environment == environment &&
+               f.cameras == cameras && f.items == items && f.particles == particles &&
+               SameLightInView(f.lights, s);
+    }
+    // A lamp flickering in a room out of sight (a candle wavers under the pause menu too) leaves
+    // the picture as it was.
+    bool SameLightInView(const std::vector<Light>& now, glm::ivec2 s) const {
+        if (now.size() != lights.size()) return false;
+        std::optional<std::vector<Frustum>> views;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == lights[i]) continue;
+            if (!views) {
+                views.emplace();
+                for (const Camera& c : cameras) {
+                    const float aspect =
+                        (c.viewport.width * static_cast<float>(s.x)) /
+                        std::max(c.viewport.height * static_cast<float>(s.y), 1.0f);
+                    views->emplace_back(ProjectionMatrix(c, aspect) * ViewMatrix(c));
+                }
+            }
+            for (const Light* l : {&now[i], &lights[i]})
+                for (const Frustum& view : *views)
+                    if (view.Intersects({l->position, l->range})) return false;
+        }
+        return true;
+    }
+    void Keep(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) {
+        cameras = f.cameras;
+        items = f.items;
+        lights = f.lights;
+        particles = f.particles;
+        environment = f.environment;
+        size = s;
+        resources = r;
+        valid = true;
+    }
+};
+
 }  // namespace
 
 struct Renderer::Impl {
     explicit Impl(GraphicsDevice& d);
 
     void RenderInto(const RenderFrame& frame, GLuint output, glm::ivec2 size);
+    // Every camera, in depth order, into `scene`.
+    void DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize);
     void DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size);
     void DrawQueued(const Queued& q, std::span<const Light> lights, const LitProgram*& current);
 
     GraphicsDevice& device;
     std::vector<LitProgram> lit;
+    ShaderProgram depthOnly;
+    GLint depthWorld;
     ResourcePool<GpuMesh, MeshTag> meshes;
     std::array<MeshHandle, kPrimitiveShapeCount> primitives{};
     ResourcePool<Material, MaterialTag> materials;
@@ -98,12 +153,16 @@ struct Renderer::Impl {
     RenderStats stats;
     LightPicker picker;
     float resolutionScale = 1.0f;
+    // Moves on whenever a mesh or material is made, changed or removed.
+    std::uint64_t resourcesVersion = 1;
+    DrawnWorld drawn;
 
     // Kept between frames so a steady frame allocates nothing.
     std::vector<std::size_t> cameraOrder;
     std::vector<const GpuMesh*> itemMeshes;
     std::vector<const Material*> itemMaterials;
     std::vector<int> visibleLights;
+    std::vector<Queued> depthFirst;
     std::vector<Queued> opaque;
     std::vector<Queued> blended;
     PackedLights packed;
@@ -112,7 +171,14 @@ struct Renderer::Impl {
 // --- Construction and resources ------------------------------------------------------------------
 
 Renderer::Impl::Impl(GraphicsDevice& d)
-    : device(d), particles(d.api()), overlay(d.api()), effects(d.api()) {
+    : device(d),
+      depthOnly(d.api(), "opaque depth", {shaders::kCommon, shaders::kDepthVertex},
+                {shaders::kCommon, shaders::kDepthFragment}),
+      depthWorld(depthOnly.Uniform("u_world")),
+      particles(d.api()),
+      overlay(d.api()),
+      effects(d.api()) {
+    BindSceneBlock(depthOnly.id());
     for (int pattern = 0; pattern < kSurfacePatternCount; ++pattern)
         lit.push_back(MakeLitProgram(d.api(), pattern));
 }
@@ -166,21 +232,27 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
         mesh.lo = glm::min(mesh.lo, p);
         mesh.hi = glm::max(mesh.hi, p);
     }
+    ++impl_->resourcesVersion;
     return impl_->meshes.Add(std::move(mesh));
 }
 
 void Renderer::DestroyMesh(MeshHandle mesh) {
+    ++impl_->resourcesVersion;
     impl_->meshes.Remove(mesh);
 }
 
 MaterialHandle Renderer::CreateMaterial(const Material& material) {
+    ++impl_->resourcesVersion;
     return impl_->materials.Add(material);
 }
 
 bool Renderer::SetMaterial(MaterialHandle handle, const Material& material) {
     Material* block = impl_->materials.Find(handle);
     if (!block) return false;
+    // The scene sets every material it draws with every frame, mostly to what it was.
+    if (*block == material) return true;
     *block = material;
+    ++impl_->resourcesVersion;
     return true;
 }
 
@@ -189,6 +261,7 @@ const Material* Renderer::FindMaterial(MaterialHandle handle) const {
 }
 
 void Renderer::DestroyMaterial(MaterialHandle handle) {
+    ++impl_->resourcesVersion;
     impl_->materials.Remove(handle);
 }
 
@@ -229,6 +302,19 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     if (size.x <= 0 || size.y <= 0) return;
 
     overlay.UploadAtlas(frame.overlay.atlas);
+    // A screen that hides the whole picture (an opaque backdrop) leaves nothing of the world to
+    // draw under it.
+    if (const std::optional<glm::vec4> cover = overlay.Arrange(frame.overlay.quads, size)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        glViewport(0, 0, size.x, size.y);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(cover->x, cover->y, cover->z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        overlay.Draw(frame.overlay.quads, size, stats);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
 
     // Handles are resolved once a frame, however many cameras draw the item.
     itemMeshes.resize(frame.items.size());
@@ -247,7 +333,29 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(glm::round(glm::vec2(size) * resolutionScale)), glm::ivec2(1));
     const bool viaSceneImage = ScreenEffectsPass::NeedsSceneImage(frame.effects, sceneSize != size);
-    const GLuint scene = viaSceneImage ? effects.SceneImage(sceneSize).framebuffer() : output;
+    // A world that is just as it was when last drawn (a game paused under a menu or a note) is
+    // the image already drawn: on a software renderer that is most of the frame saved.
+    if (!viaSceneImage || !drawn.Shows(frame, sceneSize, resourcesVersion)) {
+        DrawWorld(frame, viaSceneImage ? effects.SceneImage(sceneSize).framebuffer() : output,
+                  sceneSize);
+        if (viaSceneImage)
+            drawn.Keep(frame, sceneSize, resourcesVersion);
+        else
+            drawn.valid = false;
+    }
+
+    // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
+    // window); only the passes that write whole pixels touch alpha.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (viaSceneImage) effects.Resolve(frame.effects.blur, output, size, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);
+    overlay.Draw(frame.overlay.quads, size, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::Impl::DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -276,16 +384,6 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (std::size_t index : cameraOrder) DrawCamera(frame, frame.cameras[index], sceneSize);
-
-    // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
-    // window); only the passes that write whole pixels touch alpha.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (viaSceneImage) effects.Resolve(frame.effects.blur, output, size, stats);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glBindFramebuffer(GL_FRAMEBUFFER, output);
-    if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);
-    overlay.Draw(frame.overlay.quads, size, stats);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // --- One camera ----------------------------------------------------------------------------------
@@ -354,6 +452,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             visibleLights.push_back(static_cast<int>(i));
     }
 
+    depthFirst.clear();
     opaque.clear();
     blended.clear();
     for (std::size_t i = 0; i < frame.items.size(); ++i) {
@@ -365,18 +464,37 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
         if (!frustum.Intersects(bounds)) continue;
         const Queued q{&item, itemMeshes[i], itemMaterials[i],
                        glm::dot(bounds.center - camera.position, forward)};
-        (itemMaterials[i]->blend == BlendMode::Opaque ? opaque : blended).push_back(q);
+        if (item.depthOnly)
+            depthFirst.push_back(q);
+        else
+            (itemMaterials[i]->blend == BlendMode::Opaque ? opaque : blended).push_back(q);
     }
     // Near to far lets the depth test skip hidden pixels; blended surfaces go far to near so
     // each one blends over what is behind it.
-    std::sort(opaque.begin(), opaque.end(),
-              [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
+    const auto nearFirst = [](const Queued& a, const Queued& b) { return a.depth < b.depth; };
+    std::sort(depthFirst.begin(), depthFirst.end(), nearFirst);
+    std::sort(opaque.begin(), opaque.end(), nearFirst);
     std::sort(blended.begin(), blended.end(),
               [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
 
     const LitProgram* current = nullptr;
     glDepthMask(GL_TRUE);
+    // Depth first, shading nothing, then the lit draws shade only what survived it.
+    if (!depthFirst.empty()) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        depthOnly.Use();
+        for (const Queued& q : depthFirst) {
+            glUniformMatrix4fv(depthWorld, 1, GL_FALSE, glm::value_ptr(q.item->world));
+            glBindVertexArray(q.mesh->vertexArray.id());
+            glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += q.mesh->indexCount / 3;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+    }
     for (const Queued& q : opaque) DrawQueued(q, frame.lights, current);
+    glDepthFunc(GL_LESS);
     if (!blended.empty()) {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
@@ -410,7 +528,8 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     glUniform2f(p.specular, std::max(m.specular, 0.0f), std::max(m.glossiness, 1.0f));
     // A zero scale would divide the pattern into nothing but NaNs.
     glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
-    glUniform1f(p.meshUv, m.mapping == PatternMapping::MeshUv ? 1.0f : 0.0f);
+    glUniform1f(p.meshUv,
+                m.mapping == PatternMapping::MeshUv || q.item->bakedPattern ? 1.0f : 0.0f);
     p.lights.Upload(
         PackLights(lights,
                    picker.Pick(lights, visibleLights, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),

@@ -100,6 +100,9 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_pattern;
 
+// The depth pass must put every pixel at the depth this pass finds again.
+invariant gl_Position;
+
 void main() {
     vec4 world = u_world * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
@@ -112,6 +115,28 @@ void main() {
     coord = axis.y > max(axis.x, axis.z) ? p.xz : coord;
     v_pattern = mix(coord, a_uv, u_meshUv);
     gl_Position = u_viewProjection * world;
+}
+)";
+
+// The depth of the opaque surfaces, laid down before they are lit (kLitVertex's position).
+const std::string_view kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+
+uniform mat4 u_world;
+
+invariant gl_Position;
+
+void main() {
+    vec4 world = u_world * vec4(a_position, 1.0);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const std::string_view kDepthFragment = R"(
+out vec4 o_color;
+
+void main() {
+    o_color = vec4(0.0);
 }
 )";
 
@@ -149,15 +174,19 @@ float Joint(float distToEdge, float joint, float footprint) {
 Surface SurfaceAt(vec2 p, vec3 base, float fw) {
     Surface s = Surface(base, 1.0, 1.0, 1.0, 0.0);
 #if PATTERN == 1
-    // Wood planks: boards 14 cm wide and 1.6 m long, ends staggered row by row.
+    // Wood planks: boards 14 cm wide and 1.6 m long, ends staggered row by row. Where a pixel
+    // spans several rows, the rows' tints and seams fade to their average, or the boards would
+    // shimmer as the view moves.
+    float rows = Detail(fw, 0.14);
     float row = floor(p.y / 0.14);
     float along = p.x + Hash(vec2(row, 7.0)) * 1.6;
-    float id = Hash(vec2(row, floor(along / 1.6)));
+    float id = mix(0.5, Hash(vec2(row, floor(along / 1.6))), rows);
     float across = fract(p.y / 0.14) * 0.14;
     float lengthwise = fract(along / 1.6) * 1.6;
     float seam = Joint(min(across, 0.14 - across), 0.0025, fw) *
                  Joint(min(lengthwise, 1.6 - lengthwise), 0.002, fw);
-    float figure = Noise(vec2(along * 0.7, p.y * 20.0 + id * 17.0));
+    seam = mix(0.965, seam, rows);
+    float figure = mix(0.5, Noise(vec2(along * 0.7, p.y * 20.0 + id * 17.0)), Detail(fw, 0.05));
     float grain = sin(p.y * 140.0 + figure * 9.0 + id * 40.0) * Detail(fw, 0.045);
     vec3 tint = mix(vec3(1.08, 0.96, 0.86), vec3(0.86, 0.92, 1.05), id);
     s.albedo = base * tint * (0.62 + 0.5 * id) * (0.9 + 0.07 * grain + 0.16 * figure);
@@ -165,14 +194,16 @@ Surface SurfaceAt(vec2 p, vec3 base, float fw) {
     s.height = seam * 0.85 + grain * 0.05;
     s.specular = mix(0.2, 1.0, seam) * (0.85 + 0.3 * figure);
 #elif PATTERN == 2
-    // Brick: 24 x 8 cm with 1 cm joints, half-bond courses.
+    // Brick: 24 x 8 cm with 1 cm joints, half-bond courses, fading to their average where a
+    // pixel spans several courses.
+    float courses = Detail(fw, 0.08);
     vec2 b = p / vec2(0.24, 0.08);
     b.x += 0.5 * mod(floor(b.y), 2.0);
     vec2 cell = floor(b);
     vec2 f = (b - cell) * vec2(0.24, 0.08);
     vec2 toEdge = min(f, vec2(0.24, 0.08) - f);
-    float face = Joint(min(toEdge.x, toEdge.y), 0.005, fw);
-    float id = Hash(cell);
+    float face = mix(0.84, Joint(min(toEdge.x, toEdge.y), 0.005, fw), courses);
+    float id = mix(0.5, Hash(cell), courses);
     float n = Noise(p * 25.0) * Detail(fw, 0.04) + Noise(p * 4.0) * 0.5;
     vec3 brick = base * (0.68 + 0.5 * id) * (0.8 + 0.3 * n);
     vec3 mortar = vec3(0.3, 0.28, 0.25) * (0.85 + 0.3 * n);
@@ -185,13 +216,17 @@ Surface SurfaceAt(vec2 p, vec3 base, float fw) {
     s.albedo = base * (0.86 + 0.26 * n);
     s.height = n * 0.5;
 #elif PATTERN == 4
-    // Wallpaper: 16 cm stripes in two tones with a diamond print, faded unevenly with age.
+    // Wallpaper: 16 cm stripes in two tones with a diamond print, faded unevenly with age; the
+    // stripes and the print fade to their average where a pixel spans several of them.
     float stripe = fract(p.x / 0.16);
-    float band = smoothstep(0.24, 0.26, abs(stripe - 0.5));
+    float edge = fw / 0.16;
+    float band = smoothstep(0.25 - edge, 0.25 + edge, abs(stripe - 0.5));
+    band = mix(0.5, band, Detail(fw, 0.16));
     vec2 q = p / vec2(0.16, 0.12);
     q.x += 0.5 * mod(floor(q.y), 2.0);
     q = fract(q) - 0.5;
     float diamond = 1.0 - smoothstep(0.12, 0.14 + fw * 6.0, abs(q.x) + abs(q.y));
+    diamond = mix(0.035, diamond, Detail(fw, 0.12));
     float stain = Noise(p * 1.4) * 0.6 + Noise(p * 5.0) * 0.4;
     s.albedo = base * mix(1.0, 0.78, band) * mix(1.0, 1.25, diamond * (1.0 - band));
     s.albedo *= 0.82 + 0.3 * stain;
@@ -199,7 +234,11 @@ Surface SurfaceAt(vec2 p, vec3 base, float fw) {
     s.specular = 0.4 + diamond * 0.8;
 #elif PATTERN == 5
     // Roof shingles: 22 x 16 cm, staggered, each lower edge rounded and shadowing the row
-    // below, wet with rain.
+    // below, wet with rain. Rows a pixel cannot hold apart fade to their average, as do their
+    // relief and its glints, which would otherwise ripple into rings across a ceiling.
+    // Each row holds a sharp shadow a fraction of its height, so rows fade nearer than their
+    // own height alone would ask.
+    float rows = Detail(fw, 0.12);
     vec2 t = p / vec2(0.22, 0.16);
     t.x += 0.5 * mod(floor(t.y), 2.0);
     vec2 cell = floor(t);
@@ -208,9 +247,12 @@ Surface SurfaceAt(vec2 p, vec3 base, float fw) {
     float side = min(f.x, 1.0 - f.x) * 0.22;
     float bow = 2.0 * f.x - 1.0;
     float bottom = f.y + 0.12 * (1.0 - bow * bow);
-    float face = Joint(side, 0.004, fw) * smoothstep(0.0, 0.08, bottom);
-    s.albedo = base * (0.65 + 0.5 * id) * mix(0.35, 1.0, smoothstep(0.0, 0.3, f.y)) * mix(0.4, 1.0, face);
-    s.height = face * (0.4 + 0.6 * f.y);
+    float soft = fw / 0.16;
+    float face = Joint(side, 0.004, fw) * smoothstep(0.0, 0.08 + soft, bottom);
+    float shade = mix(0.35, 1.0, smoothstep(0.0, 0.3 + soft, f.y));
+    float exact = (0.65 + 0.5 * id) * shade * mix(0.4, 1.0, face);
+    s.albedo = base * mix(0.75, exact, rows);
+    s.height = mix(0.45, face * (0.4 + 0.6 * f.y), rows);
     s.specular = 1.2;
     s.gloss = 1.6;
 #elif PATTERN == 6
@@ -225,8 +267,11 @@ Surface SurfaceAt(vec2 p, vec3 base, float fw) {
     s.gloss = mix(0.8, 2.5, mud);
 #elif PATTERN == 7
     // Wet earth: lumpy mud, with the low places filled by flat, glossy puddles.
-    float n = Noise(p * 1.2) * 0.55 + Noise(p * 4.5) * 0.3 + Noise(p * 16.0) * 0.15 * Detail(fw, 0.06);
-    float puddle = smoothstep(0.4, 0.33, n);
+    // Puddles a pixel cannot hold apart fade to the wet sheen of their average.
+    float lumps = Detail(fw, 0.22);
+    float n = Noise(p * 1.2) * 0.55 + mix(0.15, Noise(p * 4.5) * 0.3, lumps) +
+              Noise(p * 16.0) * 0.15 * Detail(fw, 0.06);
+    float puddle = mix(0.3, smoothstep(0.4, 0.33, n), Detail(fw, 0.8));
     s.albedo = base * (0.55 + 0.8 * n) * mix(1.0, 0.5, puddle);
     s.height = n * (1.0 - puddle);
     s.specular = mix(0.5, 2.5, puddle);
@@ -254,8 +299,12 @@ Surface SurfaceAt(vec2 p, vec3 base, float fw) {
         }
     }
     float edge = (sqrt(second) - sqrt(nearest)) * 0.45;
-    float face = Joint(edge, 0.012, fw);
-    float n = Noise(p * 7.0) * 0.7 + Noise(p * 30.0) * 0.3 * Detail(fw, 0.03);
+    // Stones a pixel cannot hold apart fade to their average.
+    float stones = Detail(fw, 0.3);
+    id = mix(0.5, id, stones);
+    float face = mix(0.9, Joint(edge, 0.012, fw), stones);
+    float n = mix(0.35, Noise(p * 7.0) * 0.7, Detail(fw, 0.14)) +
+              Noise(p * 30.0) * 0.3 * Detail(fw, 0.03);
     s.albedo = mix(base * 0.25, base * (0.65 + 0.55 * id) * (0.8 + 0.35 * n), face);
     s.height = face * (0.8 + 0.2 * n);
     s.specular = mix(1.5, 0.8, face);
@@ -440,36 +489,41 @@ const std::string_view kOverlayVertex = R"(
 layout(location = 0) in vec2 a_position;  // Pixels, y down
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec2 a_fill;  // Image weight, atlas weight
 
 uniform vec2 u_targetSize;
 
 out vec2 v_uv;
 out vec4 v_color;
-out vec2 v_fill;
 
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_fill = a_fill;
     vec2 ndc = a_position / u_targetSize * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )";
 
+// FILL is the kind of every quad of a draw: 0 a plain colour, 1 an image, 2 a glyph's coverage.
 const std::string_view kOverlayFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in vec2 v_fill;
 
+#if FILL == 1
 uniform sampler2D u_image;
+#elif FILL == 2
 uniform sampler2D u_atlas;
+#endif
 
 out vec4 o_color;
 
 void main() {
-    vec4 color = v_color * mix(vec4(1.0), texture(u_image, v_uv), v_fill.x);
-    color.a *= mix(1.0, texture(u_atlas, v_uv).r, v_fill.y);
+#if FILL == 1
+    vec4 color = v_color * texture(u_image, v_uv);
+#elif FILL == 2
+    vec4 color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).r);
+#else
+    vec4 color = v_color;
+#endif
     o_color = vec4(color.rgb * color.a, color.a);
 }
 )";

@@ -11,6 +11,8 @@ namespace engine::gl::shaders {
 // Hashes, noise, the tone curve, fog and the lamp loop, put in front of the passes that use them.
 extern const std::string_view kCommon;
 extern const std::string_view kLitVertex;
+extern const std::string_view kDepthVertex;  // Opaque depth before lighting
+extern const std::string_view kDepthFragment;
 extern const std::string_view kLitFragment;     // Compiled once per SurfacePattern (PATTERN n)
 extern const std::string_view kParticleVertex;  // STREAK 1 for rain, 0 for puffs
 extern const std::string_view kParticleFragment;

@@ -10,8 +10,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchLookArea.h"
+#include "engine/input/TouchOnly.h"
 #include "engine/input/TouchStick.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::test {
@@ -204,6 +206,10 @@ TEST_F(InputSystemTest, EveryBindingOfAnActionHoldsItAndPressesItOnTheFirstFrame
          GamepadButtonEvent{GamepadButton::Start, false}},
         {"touch button", InputAction::Pause, TouchEvent{9, TouchPhase::Down, {0.95f, 0.05f}},
          TouchEvent{9, TouchPhase::Up, {0.95f, 0.05f}}},
+        {"left Shift", InputAction::Run, KeyEvent{Key::LeftShift, true},
+         KeyEvent{Key::LeftShift, false}},
+        {"right Shift", InputAction::Run, KeyEvent{Key::RightShift, true},
+         KeyEvent{Key::RightShift, false}},
     };
     AddControl<TouchButton>({0.9f, 0, 0.1f, 0.1f}).action = InputAction::Pause;
     for (const Case& c : cases) {
@@ -218,12 +224,48 @@ TEST_F(InputSystemTest, EveryBindingOfAnActionHoldsItAndPressesItOnTheFirstFrame
         input_.Feed(c.up);
         Frame();
         EXPECT_FALSE(input_.IsHeld(c.action));
-        for (InputAction other : {InputAction::Interact, InputAction::Eyes, InputAction::Pause}) {
+        for (InputAction other :
+             {InputAction::Interact, InputAction::Eyes, InputAction::Pause, InputAction::Run}) {
             if (other != c.action) {
                 EXPECT_FALSE(input_.IsHeld(other));
             }
         }
     }
+}
+
+TEST_F(InputSystemTest, TheDeviceUsedLastIsTheOneItNamesAndTheFirstTouchShowsTheTouchControls) {
+    GameObject& ring = world_.CreateObject("Ring");
+    auto* group = ring.AddComponent<CanvasGroup>();
+    ring.AddComponent<TouchOnly>();
+    Frame();
+    EXPECT_EQ(input_.lastDevice(), InputDevice::KeyboardMouse);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts) << "presses pass through a control nobody can see";
+
+    struct Case {
+        const char* what;
+        InputEvent event;
+        InputDevice device;
+    };
+    const Case cases[] = {
+        {"a stick pushed", GamepadAxisEvent{GamepadAxis::LeftX, 0.5f}, InputDevice::Gamepad},
+        {"the mouse moved", MouseMotionEvent{{10, 10}, {3, 0}}, InputDevice::KeyboardMouse},
+        {"a pad button", GamepadButtonEvent{GamepadButton::North, true}, InputDevice::Gamepad},
+        {"a key", KeyEvent{Key::Q, true}, InputDevice::KeyboardMouse},
+        // A pad at rest drifts a little inside its dead zone: nobody is playing with it.
+        {"a drifting stick", GamepadAxisEvent{GamepadAxis::RightY, 0.1f},
+         InputDevice::KeyboardMouse},
+        {"a touch", TouchEvent{3, TouchPhase::Down, {0.5f, 0.5f}}, InputDevice::Touch},
+        {"a click", MouseButtonEvent{MouseButton::Left, true}, InputDevice::KeyboardMouse},
+    };
+    for (const Case& c : cases) {
+        input_.Feed(c.event);
+        Frame();
+        EXPECT_EQ(input_.lastDevice(), c.device) << c.what;
+    }
+    EXPECT_TRUE(input_.touchSeen());
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "once seen, touch controls stay";
+    EXPECT_TRUE(group->interactable);
 }
 
 TEST_F(InputSystemTest, ATouchBelongsToTheTopControlItWentDownOnUntilItLifts) {

@@ -1,12 +1,15 @@
 // Pointers go to the interface first: a press on a UI control is the UI's, with everything it
-// drags, and gameplay sees only presses that land elsewhere.
+// drags, and gameplay sees only presses that land elsewhere. While a control a person could press
+// is shown, the mouse is a pointer and turns nothing; a button's shortcut clicks it.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/ButtonShortcut.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchLookArea.h"
@@ -116,7 +119,8 @@ TEST_F(PointerRoutingTest, AMousePressOnAControlAndItsDragNeverReachGameplay) {
     input_.Feed(MouseMotionEvent{{610, 400}, {10, 0}});
     Frame();
     EXPECT_TRUE(input_.WasMouseButtonPressed(MouseButton::Left));
-    EXPECT_NEAR(input_.look().x, 1.0f, 1e-4f);
+    // The button on screen makes the mouse a pointer: its motion turns nothing.
+    EXPECT_EQ(input_.look(), glm::vec2(0.0f));
     input_.Feed(MouseButtonEvent{MouseButton::Left, false});
     Frame();
     EXPECT_TRUE(input_.WasMouseButtonReleased(MouseButton::Left));
@@ -161,6 +165,65 @@ TEST_F(PointerRoutingTest, ThePadsConfirmClicksASelectedControlAndIsInteractOthe
     EXPECT_FALSE(input_.IsHeld(InputAction::Interact)) << "the click is not also an interact";
     Pad(GamepadButton::South, false);
     EXPECT_FALSE(input_.WasPressed(InputAction::Interact));
+}
+
+TEST_F(PointerRoutingTest, WhileAControlCanBePressedTheMouseIsAPointerAndTheLogSaysWhereItIs) {
+    auto pointerLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : world_.events().Lines())
+            if (line.find(R"("kind":"pointer")") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    auto moveMouse = [&](float dx) {
+        input_.Feed(MouseMotionEvent{{600, 400}, {dx, 0}});
+        Frame();
+    };
+    Frame();
+    moveMouse(10);
+    EXPECT_TRUE(input_.pointerFree());
+    EXPECT_EQ(input_.look(), glm::vec2(0.0f));
+    EXPECT_EQ(input_.mouseDelta(), glm::vec2(10, 0)) << "a drag on a viewer still sees it move";
+    ASSERT_EQ(pointerLines().size(), 1u);
+    EXPECT_NE(pointerLines()[0].find(
+                  R"("free":true,"controls":[{"path":"/Canvas/Pause","at":[1180,60]}])"),
+              std::string::npos)
+        << pointerLines()[0];
+
+    // A button greyed out, or switched off, is no screen to click on: the mouse looks again.
+    for (bool greyed : {true, false}) {
+        button_->interactable = !greyed;
+        button_->gameObject().SetActive(greyed);
+        Frame();
+        moveMouse(10);
+        EXPECT_FALSE(input_.pointerFree());
+        EXPECT_NEAR(input_.look().x, 1.0f, 1e-4f);
+        button_->interactable = true;
+        button_->gameObject().SetActive(true);
+        Frame();
+        EXPECT_TRUE(input_.pointerFree());
+    }
+    EXPECT_EQ(pointerLines().size(), 5u) << "one line each time the answer changes";
+    EXPECT_NE(pointerLines()[1].find(R"("free":false,"controls":[])"), std::string::npos);
+}
+
+TEST_F(PointerRoutingTest, AShortcutClicksItsButtonWhileAPersonCouldAndGameplayNeverSeesIt) {
+    button_->gameObject().AddComponent<ButtonShortcut>()->action = InputAction::Pause;
+    Key(Key::Escape);
+    EXPECT_EQ(clicks_->count, 1);
+    EXPECT_FALSE(input_.WasPressed(InputAction::Pause));
+    Pad(GamepadButton::Start, true);
+    Pad(GamepadButton::Start, false);
+    EXPECT_EQ(clicks_->count, 2);
+    // The interact key is no shortcut of this button.
+    Key(Key::E);
+    EXPECT_EQ(clicks_->count, 2);
+    EXPECT_TRUE(input_.WasPressed(InputAction::Interact));
+
+    // Greyed out, the button cannot be clicked, so the key is the game's as usual.
+    button_->interactable = false;
+    Key(Key::Escape);
+    EXPECT_EQ(clicks_->count, 2);
+    EXPECT_TRUE(input_.WasPressed(InputAction::Pause));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The character and its head: walking where the move action and the view say, looking with the
+// The character and its head: walking (and running) where the move action and the view say,
+// looking with the
 // pitch held in its range, being placed by the story, stopped by the kinematic switch, frozen,
 // and its footsteps.
 
@@ -41,6 +42,29 @@ TEST_F(CharacterControllerTest, TheCharacterWalksTheWayItFacesAtItsWalkSpeed) {
     Push({0, 0});
     w_.Frames(2);
     EXPECT_EQ(controller_->velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(CharacterControllerTest, HoldingShiftOrClickingTheStickRunsAtTheRunSpeed) {
+    controller_->runSpeed = 3.5f;
+    w_.Frames(5);
+    w_.input->Feed(KeyEvent{Key::LeftShift, true});
+    Push({0, 1});
+    w_.Frames(PlayerTestWorld::FramesFor(1));
+    EXPECT_NEAR(controller_->velocity().x, 3.5f, 1e-3f);
+    w_.input->Feed(KeyEvent{Key::LeftShift, false});
+    w_.Frames(2);
+    EXPECT_NEAR(controller_->velocity().x, 2.0f, 1e-3f);
+
+    // The stick clicked runs on without being held, until it is let go to rest.
+    w_.input->Feed(GamepadButtonEvent{GamepadButton::LeftStick, true});
+    w_.input->Feed(GamepadButtonEvent{GamepadButton::LeftStick, false});
+    w_.Frames(3);
+    EXPECT_NEAR(controller_->velocity().x, 3.5f, 1e-3f);
+    Push({0, 0});
+    w_.Frames(2);
+    Push({0, 1});
+    w_.Frames(3);
+    EXPECT_NEAR(controller_->velocity().x, 2.0f, 1e-3f);
 }
 
 TEST_F(CharacterControllerTest, LookTurnsTheBodyAndTiltsTheHeadWithinItsLimits) {

@@ -38,6 +38,36 @@ TEST_F(OverlayTest, QuadsLandOnTheirPixelsWithTheirOpacityInSortOrder) {
     EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
+// A menu alternates panels and pictures down its list; quads apart from one another are drawn a
+// kind at a time, while those stacked keep their order.
+TEST_F(OverlayTest, QuadsOfOneKindApartAreDrawnTogetherAndStackedOnesInOrder) {
+    const std::vector<std::uint8_t> white = {255, 255, 255, 255};
+    const TextureHandle texture = renderer->CreateTexture(1, 1, white);
+    auto picture = [&](glm::vec2 at, glm::vec4 color) {
+        OverlayQuad q = Quad(at, {10, 10}, color);
+        q.fill = OverlayFill::Image;
+        q.texture = texture;
+        return q;
+    };
+    // Three buttons: a panel, and a picture on it.
+    for (float y : {0.0f, 30.0f, 60.0f}) {
+        frame.overlay.quads.push_back(Quad({0, y}, {40, 20}, {0.2f, 0.2f, 0.2f, 1}));
+        frame.overlay.quads.push_back(picture({5, y + 5}, {1, 0, 0, 1}));
+    }
+    Image image = Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(PixelNear(image, 8, 68, {255, 0, 0}, 0.0f)) << "each picture over its panel";
+    EXPECT_TRUE(PixelNear(image, 30, 68, {51, 51, 51}, 1.0f));
+
+    // Stacked on one spot, panel, picture, panel, picture: each above the one before.
+    frame.overlay.quads = {Quad({100, 0}, {20, 20}, {0, 0, 1, 1}), picture({100, 0}, {1, 0, 0, 1}),
+                           Quad({100, 0}, {20, 20}, {0, 1, 0, 1}), picture({110, 0}, {1, 1, 0, 1})};
+    image = Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, 4);
+    EXPECT_TRUE(PixelNear(image, 105, 5, {0, 255, 0}, 0.0f));
+    EXPECT_TRUE(PixelNear(image, 115, 5, {255, 255, 0}, 0.0f));
+}
+
 TEST_F(OverlayTest, ImageQuadsShowTheirTextureTinted) {
     // A 2 x 1 image: a white texel and a yellow one.
     const std::vector<std::uint8_t> rgba = {255, 255, 255, 255, 255, 255, 0, 255};

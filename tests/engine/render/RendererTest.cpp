@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <functional>
+
 namespace engine::gl::testing {
 namespace {
 
@@ -130,6 +132,56 @@ TEST_F(RendererTest, TheCountersCountWhatWasDrawn) {
     // Three boxes, one streak triangle each, one puff quad, the overlay in one batch, the film.
     EXPECT_EQ(renderer->stats().drawCalls, 3 + 1 + 1 + 1 + 1);
     EXPECT_EQ(renderer->stats().triangles, 3 * 12 + 10 + 2 + 5 * 2 + 1);
+}
+
+// A paused game under a menu sends the same world frame after frame; at a reduced resolution the
+// scene image already drawn is shown again, and a screen that hides everything draws no world.
+TEST_F(RendererTest, AWorldAsItWasIsNotDrawnAgainAndOneHiddenIsNotDrawnAtAll) {
+    renderer->SetResolutionScale(0.5f);
+    const MaterialHandle red = renderer->CreateMaterial(Glowing(kRed));
+    RenderFrame frame = FrameWithCamera();
+    frame.items.push_back(Item(Box(), red, {0, 0, 5}, glm::vec3(1)));
+    Light inView, behind;
+    inView.position = {0, 1, 4};
+    behind.position = {0, 0, -30};
+    frame.lights = {inView, behind};
+    Draw(frame);
+    const int world = renderer->stats().drawCalls;
+    ASSERT_GE(world, 2) << "the box and the resolve";
+
+    struct Case {
+        const char* change;
+        std::function<void(RenderFrame&)> apply;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [](RenderFrame&) {}, false},
+        {"a lamp out of sight flickers", [](RenderFrame& f) { f.lights[1].intensity = 0.3f; },
+         false},
+        {"a lamp in sight flickers", [](RenderFrame& f) { f.lights[0].intensity = 0.3f; }, true},
+        {"the box moves", [](RenderFrame& f) { f.items[0].world[3].x = 0.2f; }, true},
+        {"the camera turns", [](RenderFrame& f) { f.cameras[0].position.x = 0.1f; }, true},
+    };
+    for (const Case& c : cases) {
+        RenderFrame next = frame;
+        c.apply(next);
+        Draw(frame);
+        const Image image = Draw(next);
+        EXPECT_EQ(renderer->stats().drawCalls, c.drawn ? world : 1) << c.change;
+        EXPECT_TRUE(PixelNear(image, 80, 45, Display(kRed))) << c.change;
+    }
+
+    OverlayQuad backdrop;
+    backdrop.size = {160, 90};
+    backdrop.color = {0.1f, 0.2f, 0.3f, 1.0f};
+    frame.overlay.quads = {backdrop};
+    const Image hidden = Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, 0) << "the backdrop is a clear";
+    EXPECT_TRUE(PixelNear(hidden, 80, 45, glm::vec3(25.5f, 51.0f, 76.5f)));
+    frame.overlay.quads[0].color.w = 0.9f;
+    Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, world + 1)
+        << "seen through, the world is drawn under it";
 }
 
 // --- Handles and meshes --------------------------------------------------------------------------

@@ -16,12 +16,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/player/CharacterController.h"
 #include "engine/player/EnableGameplayInput.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/Platform.h"
+#include "game/flow/Brightness.h"
 #include "game/flow/Pause.h"
 
 namespace game::test {
@@ -35,6 +38,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 std::string PauseScene() {
     return std::string(R"({"objects": [)") + kFloorAndHud + "," + kPlayerWithPause + "," +
            kPauseMenu + R"(,
+    {"name": "Night", "components": [{"type": "RenderSettings", "exposure": 1.25}]},
     {"name": "Radio", "components": [{"type": "AudioSource", "clip": "rain_indoor_loop", "loop": true}]},
     {"name": "Silent", "components": [{"type": "AudioSource", "clip": "knock", "playOnAwake": false}]},
     {"name": "Late", "components": [{"type": "AudioSource", "clip": "rain_outdoor_loop", "loop": true,
@@ -236,6 +240,70 @@ TEST_F(PauseMenu, ADamagedSettingFallsBackToItsDefaultWithOneLineAndIsRepaired) 
         Enter();
         EXPECT_TRUE(warnings.empty()) << "logged once: the default was saved over the damage";
         std::filesystem::remove(root_ / "data/saved-values.json");
+    }
+}
+
+// The brightness lies beside the menu: its slider multiplies the scene's exposure, and the
+// calibration marks are drawn as the scene would draw their light.
+class BrightnessSetting : public PauseMenu {
+  protected:
+    engine::Slider& brightnessSlider() {
+        return *Object("/Pause menu/Menu/Brightness/Slider").GetComponent<engine::Slider>();
+    }
+    float exposure() { return world().FindFirst<engine::RenderSettings>()->ToRenderer().exposure; }
+    float mark(const char* name) {
+        return Object(std::string("/Pause menu/Menu/Brightness/Chart/") + name)
+            .GetComponent<engine::Image>()
+            ->color.r;
+    }
+    const std::string& brightnessLabel() {
+        return Object("/Pause menu/Menu/Brightness/Label").GetComponent<engine::Text>()->text;
+    }
+};
+
+TEST_F(BrightnessSetting, TheSliderBrightensTheSceneAndItsMarksAndIsSavedAndRestored) {
+    Enter();
+    EXPECT_FLOAT_EQ(exposure(), 1.25f) << "the scene's own at first";
+    EXPECT_EQ(brightnessLabel(), "Brightness: 100%");
+    EXPECT_FALSE(saved().HasKey("brightness")) << "nothing to save until it is moved";
+    const float dim = mark("Dim"), clear = mark("Clear");
+    EXPECT_GT(dim, 0.0f);
+    EXPECT_LT(dim, 0.08f) << "on the verge of black";
+    EXPECT_GT(clear, 2.0f * dim);
+
+    brightnessSlider().SetValue(2.0f);
+    EXPECT_FLOAT_EQ(exposure(), 2.5f);
+    EXPECT_FLOAT_EQ(saved().LoadFloat("brightness"), 2.0f);
+    EXPECT_EQ(brightnessLabel(), "Brightness: 200%");
+    EXPECT_GT(mark("Dim"), dim);
+    EXPECT_GT(mark("Clear"), clear);
+
+    Enter();
+    EXPECT_FLOAT_EQ(exposure(), 2.5f);
+    EXPECT_FLOAT_EQ(brightnessSlider().value(), 2.0f);
+    EXPECT_EQ(brightnessLabel(), "Brightness: 200%");
+}
+
+TEST_F(BrightnessSetting, ValuesOutOfRangeAreTakenAsTheNearestEndAndDamageAsTheDefault) {
+    Enter();
+    auto& setting = *Object("/Pause menu").GetComponent<Brightness>();
+    for (const auto& [given, kept] :
+         {std::pair{9.0f, 2.5f}, {0.1f, 0.5f}, {kNaN, 0.5f}, {kInf, 0.5f}, {-kInf, 0.5f}}) {
+        setting.SetBrightness(given);
+        EXPECT_FLOAT_EQ(setting.value(), kept) << given;
+        EXPECT_FLOAT_EQ(saved().LoadFloat("brightness"), kept) << given;
+    }
+    for (const char* stored : {R"("brightness": "dark")", R"("brightness": 40)"}) {
+        SCOPED_TRACE(stored);
+        Save(stored);
+        warnings.clear();
+        Enter();
+        EXPECT_FLOAT_EQ(exposure(), 1.25f);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0],
+                  "The saved setting \"brightness\" is damaged (it should be a number from 0.5 "
+                  "to 2.5); using 1 instead and saving that over it.");
+        EXPECT_FLOAT_EQ(saved().LoadFloat("brightness"), 1.0f);
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(Hud, ADoorInReachTurnsTheCrosshairGreenAndNamesItUntilThePlayerLooksAway)
     EXPECT_TRUE(hud().buttonInteract->activeSelf());
     EXPECT_FLOAT_EQ(CrosshairSize().x, sceneSize.x * 1.1f);
     Frames(1);
-    EXPECT_EQ(CenterText(), "Open") << "written on the frame after the offer";
+    EXPECT_EQ(CenterText(), "Open [E]") << "written on the frame after the offer";
     Seconds(0.35);
     EXPECT_FLOAT_EQ(CenterAlpha(), 1.0f);
 
@@ -83,12 +83,50 @@ TEST_F(Hud, ADoorInReachTurnsTheCrosshairGreenAndNamesItUntilThePlayerLooksAway)
     EXPECT_FALSE(hud().buttonInteract->activeSelf());
     EXPECT_FLOAT_EQ(CrosshairSize().x, sceneSize.x);
     Seconds(0.15);
-    EXPECT_EQ(CenterText(), "Open") << "the old text stays while it fades";
+    EXPECT_EQ(CenterText(), "Open [E]") << "the old text stays while it fades";
     EXPECT_GT(CenterAlpha(), 0.0f);
     EXPECT_LT(CenterAlpha(), 1.0f);
     Seconds(0.2);
     EXPECT_EQ(CenterText(), "");
     EXPECT_FLOAT_EQ(CenterAlpha(), 0.0f);
+}
+
+TEST_F(Hud, ThePromptNamesTheKeyOfTheDeviceUsedLastAndTheTouchRingWaitsForATouch) {
+    auto& input = *world().GetSystem<engine::InputSystem>();
+    auto ring = [&] { return hud().buttonInteract->GetComponent<engine::CanvasGroup>()->alpha; };
+    Frames(2);
+    EXPECT_EQ(CenterText(), "Open [E]");
+    EXPECT_FLOAT_EQ(ring(), 0.0f) << "no touch yet: a desktop never sees the ring";
+    Screenshot("prompt_keyboard");
+
+    // A pad lying still is no pad in use; one pushed is.
+    input.Feed(engine::GamepadAxisEvent{engine::GamepadAxis::RightX, 0.1f});
+    Frames(1);
+    EXPECT_EQ(CenterText(), "Open [E]");
+    input.Feed(engine::GamepadAxisEvent{engine::GamepadAxis::RightX, 0.6f});
+    input.Feed(engine::GamepadAxisEvent{engine::GamepadAxis::RightX, 0.0f});
+    Frames(1);
+    EXPECT_EQ(CenterText(), "Open [A]");
+    Screenshot("prompt_gamepad");
+
+    // A finger presses the ring itself; the ring shows from the first touch on.
+    input.Feed(engine::TouchEvent{1, engine::TouchPhase::Down, {0.5f, 0.5f}});
+    input.Feed(engine::TouchEvent{1, engine::TouchPhase::Up, {0.5f, 0.5f}});
+    Frames(1);
+    EXPECT_EQ(CenterText(), "Open");
+    EXPECT_FLOAT_EQ(ring(), 1.0f);
+
+    input.Feed(engine::KeyEvent{engine::Key::W, true});
+    input.Feed(engine::KeyEvent{engine::Key::W, false});
+    Frames(1);
+    EXPECT_EQ(CenterText(), "Open [E]");
+    EXPECT_FLOAT_EQ(ring(), 1.0f) << "once seen, touch controls stay";
+    // The log keeps what the door says, whatever device named its key.
+    for (const std::string& line : world().events().Lines()) {
+        if (line.find(R"("kind":"center")") != std::string::npos) {
+            EXPECT_EQ(line.find("["), std::string::npos) << line;
+        }
+    }
 }
 
 TEST_F(Hud, TheCrosshairScalesRelativeToItselfAndOnlyForTheInteractionAbility) {

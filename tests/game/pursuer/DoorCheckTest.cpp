@@ -116,7 +116,15 @@ TEST_F(DoorCheck, TheChasingGhostGetsThroughEveryDoorFromBothSides) {
         LoadWithGhost(scene);
         const std::vector<Doorway> doors = Doorways();
         if (std::string(scene) == "Episode_1") {
-            ASSERT_EQ(doors.size(), 7u) << "the episode's seven doors";
+            ASSERT_EQ(doors.size(), 9u) << "the house's seven doors and the bathhouse's two";
+        } else {
+            // The house's five doors, the gate, the crypt's and the outbuilding's two; the last
+            // room's door shows only once she is gone, and the pantry's opens only for the end.
+            ASSERT_EQ(doors.size(), 9u) << testing::PrintToString([&] {
+                std::vector<std::string> paths;
+                for (const Doorway& d : doors) paths.push_back(d.path);
+                return paths;
+            }());
         }
         for (const Doorway& door : doors) {
             SCOPED_TRACE(door.path);

@@ -10,7 +10,7 @@ out=$2
 # Exit code 77 tells CTest the test was skipped, not passed.
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed (Debian packages xvfb and xdotool); the window run needs it"
+        echo "window test skipped: $tool is not installed (scripts/setup.sh installs xvfb and xdotool)"
         exit 77
     fi
 done
@@ -60,7 +60,7 @@ await() {
     exit 1
 }
 
-await 'recording to' 1 window.stderr
+await '"kind":"scene"' 1 window.jsonl
 window=$(xdotool search --name '^Vorgatha$' | head -n1)
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
@@ -82,8 +82,15 @@ xdotool mousemove_relative -- -30 10; sleep 0.2
 xdotool keydown d; sleep 0.4; xdotool keyup d
 xdotool key Escape
 await '"timescale","value":0.0' 1 window.jsonl
-xdotool mousemove --window "$window" 1106 285 click 1
-sleep 1
+# The bar's Options, clicked until the panel's controls are up (the pointer is freed for the menu
+# a frame after the pause, and a click before that turns the view instead).
+for _ in $(seq 1 20); do
+    grep -q 'Options panel/Panel/Captions' window.jsonl && break
+    xdotool mousemove --window "$window" 174 288 click 1
+    sleep 0.6
+done
+await 'Options panel/Panel/Captions' 1 window.jsonl
+sleep 0.5
 # The captions' row, clicked until it has saved "on" (a click while the panel still fades in is
 # lost).
 for _ in $(seq 1 20); do
@@ -92,8 +99,7 @@ for _ in $(seq 1 20); do
     sleep 0.6
 done
 [ "$(saved captions)" = on ] || { echo "the captions' row never saved on"; exit 1; }
-xdotool mousemove --window "$window" 640 646 click 1
-sleep 0.6
+# Escape leaves the panel and the pause menu at once.
 xdotool key Escape
 await '"timescale","value":1.0' 1 window.jsonl
 xdotool keydown w; sleep 1; xdotool keyup w
@@ -101,10 +107,12 @@ await '"kind":"caption"' 1 window.jsonl
 xdotool key e; sleep 0.5
 xdotool key Escape
 await '"timescale","value":0.0' 2 window.jsonl
-xdotool mousemove --window "$window" 640 396 click 1
-for _ in $(seq 1 300); do
+# Quit, clicked until the game has ended (a click in the frame before the pointer is freed is
+# lost).
+for _ in $(seq 1 50); do
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    xdotool mousemove --window "$window" 640 398 click 1 2>/dev/null || true
+    sleep 0.6
 done
 if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"
