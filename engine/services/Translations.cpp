@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <system_error>
+#include <vector>
 
 namespace engine::services {
 
@@ -26,8 +28,24 @@ TranslationFile ReadTranslationFile(const fs::path& file) {
         problem(fmt::format("{}: {}", file.string(), read.problem));
         return result;
     }
+    // A term given twice would silently show its later text; the parser keeps only one, so the
+    // keys are counted as they are read.
+    std::map<std::string, int> firstLines;
+    std::vector<std::string> repeated;
+    int line = 1;
+    auto onKey = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event != nlohmann::json::parse_event_t::key || depth != 1) return true;
+        const std::string& term = parsed.get_ref<const std::string&>();
+        auto [first, isNew] = firstLines.emplace(term, line);
+        if (!isNew)
+            repeated.push_back(
+                fmt::format("{}:{}: term '{}' is given twice (first on line {}); "
+                            "the later text is the one shown: keep one",
+                            file.string(), line, term, first->second));
+        return true;
+    };
     nlohmann::json document;
-    if (auto bad = ParseJsonText(read.bytes, document)) {
+    if (auto bad = ParseJsonText(read.bytes, document, false, onKey, line)) {
         problem(fmt::format("{}:{}: bad JSON: {}", file.string(), bad->line, bad->message));
         return result;
     }
@@ -36,6 +54,7 @@ TranslationFile ReadTranslationFile(const fs::path& file) {
         return result;
     }
     result.readable = true;
+    for (std::string& text : repeated) problem(std::move(text));
     for (auto& [term, value] : document.items()) {
         result.terms.insert(term);
         if (!value.is_string()) {

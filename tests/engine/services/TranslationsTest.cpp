@@ -116,6 +116,9 @@ TEST(TranslationCheck, ReportsEveryProblemOfEveryTableAtOnce) {
     WriteFile(folder / "de.json", "{\n  \"open\": \"Öffnen\",\n  \"close\" \"Schließen\"\n}");
     WriteFile(folder / "ja.json", R"({"open": 3, "close": "", "quit": "終了"})");
     WriteFile(folder / "ko.json", R"(["open"])");
+    WriteFile(folder / "pt.json",
+              "{\n  \"open\": \"Abrir\",\n  \"close\": {\"open\": 1},\n  \"quit\": \"Sair\",\n"
+              "  \"open\": \"Abra\"\n}");
 
     std::vector<std::string> problems = CheckTranslations(folder);
     auto count = [&](std::string_view part) {
@@ -130,10 +133,16 @@ TEST(TranslationCheck, ReportsEveryProblemOfEveryTableAtOnce) {
     EXPECT_EQ(count("ja.json: term 'close' has empty text"), 1);
     EXPECT_EQ(count("ja.json: term 'open' is in English but missing"), 0) << "told once, as bad";
     EXPECT_EQ(count("ko.json: must be one JSON object"), 1);
+    // Only a term given twice is told twice, not a key of the same name inside a value.
+    EXPECT_EQ(count((folder / "pt.json").string() +
+                    ":5: term 'open' is given twice (first on line 2); the later text is the one "
+                    "shown: keep one"),
+              1);
+    EXPECT_EQ(count("pt.json: term 'close' has object"), 1);
     EXPECT_EQ(count("ru.json"), 0);
-    // Nine of the shipped languages have no file here; each is reported, and only once.
-    EXPECT_EQ(count(": missing: every language needs its table"), 9);
-    EXPECT_EQ(problems.size(), 2u + 1 + 2 + 1 + 9);
+    // Eight of the shipped languages have no file here; each is reported, and only once.
+    EXPECT_EQ(count(": missing: every language needs its table"), 8);
+    EXPECT_EQ(problems.size(), 2u + 1 + 2 + 1 + 2 + 8);
 }
 
 TEST(TranslationCheck, EveryUsedTermNeedsTextInEveryTableAndIsToldWithItsUses) {
