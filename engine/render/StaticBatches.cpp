@@ -221,10 +221,18 @@ void StaticBatches::Join(const MeshRenderer* renderer, Track& track) {
     }
 }
 
+bool StaticBatches::Occludes(const Track& track) {
+    const auto shape = static_cast<gl::PrimitiveShape>(track.shape);
+    return !track.model &&
+           (shape == gl::PrimitiveShape::Box || shape == gl::PrimitiveShape::Plane ||
+            shape == gl::PrimitiveShape::Quad);
+}
+
 std::vector<StaticBatches::Cell> StaticBatches::CellsOf(const Track& track) {
     std::vector<Cell> cells;
     for (const auto& [at, mesh] : track.pieces) {
         cells.push_back({track.material, track.layer, at});
+        if (!Occludes(track)) continue;
         const Cell depth{nullptr, track.layer, DepthCell(at)};
         if (std::find(cells.begin(), cells.end(), depth) == cells.end()) cells.push_back(depth);
     }
@@ -253,6 +261,7 @@ void StaticBatches::Rebuild(const Cell& cell, Batch& batch) {
         const Track& t = tracks_.at(member);
         for (const auto& [at, piece] : t.pieces) {
             if ((cell.material ? at : DepthCell(at)) != cell.at) continue;
+            if (!cell.material && !Occludes(t)) continue;
             const auto base = static_cast<std::uint32_t>(joined.positions.size());
             joined.positions.insert(joined.positions.end(), piece.positions.begin(),
                                     piece.positions.end());

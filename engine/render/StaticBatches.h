@@ -13,9 +13,9 @@
 // models, join the cell of their origin whole. Blended materials never batch: they are drawn far to
 // near, one by one. The pattern coordinates a renderer's own draw would give each vertex are baked
 // into the batch's uvs (DrawItem::bakedPattern), so a batched wall looks exactly like the wall did.
-// Each cell also gets one mesh of all its batches, for the depth drawn before lighting: a pixel is
-// then lit once, for the nearest surface, and lighting is what a software renderer spends its
-// time on.
+// Each cell also gets one mesh of the boxes, planes and quads of all its batches, for the depth
+// drawn before lighting: a pixel behind a wall or a floor is then never lit, and lighting is what
+// a software renderer spends its time on.
 //
 // Nothing here touches GL: meshes are made and dropped through the functions given, so the
 // grouping can be tested without a display.
@@ -102,6 +102,11 @@ class StaticBatches {
         bool dirty = true;
     };
 
+    // Whether a renderer's geometry goes into the depth drawn before lighting: boxes, planes and
+    // quads (walls, floors, ceilings, the big pieces of furniture) hide most of what is hidden for
+    // a few triangles each; round shapes and models are many triangles for the little they hide,
+    // and drawing them twice cost more than the shading it saved.
+    static bool Occludes(const Track& track);
     // The batches a renderer's pieces are in: its material's in each cell, and the depth of each
     // depth cell.
     static std::vector<Cell> CellsOf(const Track& track);

@@ -11,7 +11,10 @@
 namespace engine::gl {
 namespace {
 
-constexpr int kSlices = 24;
+// Sides round a cylinder, cone or sphere. Smooth normals hide the facets everywhere but the
+// outline, and at the internal resolution a software driver draws at, sixteen make as round an
+// outline as more would; every triangle costs the main thread its vertices.
+constexpr int kSlices = 16;
 
 std::uint32_t AddVertex(MeshData& mesh, glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
     mesh.positions.push_back(position);

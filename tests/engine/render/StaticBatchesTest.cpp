@@ -119,6 +119,20 @@ TEST_F(Batching, ARendererThatMovesIsDrawnOnItsOwnAtOnceAndRejoinsOnceStill) {
     EXPECT_EQ(made_.back().positions.size(), 48u);
 }
 
+TEST_F(Batching, OnlyBoxesPlanesAndQuadsGoIntoTheDepth) {
+    Add("Table", {1, 0.4f, 1}, {1.2f, 0.05f, 0.8f}, wood_);
+    Add("Bowl", {1, 0.5f, 1}, {0.2f, 0.1f, 0.2f}, wood_).mesh = gl::PrimitiveShape::Sphere;
+    // A cell of its own holding nothing flat: no depth at all there.
+    Add("Well", {74, 0.5f, 3}, {1.5f, 1, 1.5f}, plaster_).mesh = gl::PrimitiveShape::Cylinder;
+    Settle();
+    ASSERT_EQ(Frame(), Names{});
+    EXPECT_EQ(Batched(), (Names{"depth", "plaster", "wood"}));
+    const auto depth = std::find_if(draws_.begin(), draws_.end(),
+                                    [](const auto& d) { return d.material == nullptr; });
+    ASSERT_NE(depth, draws_.end());
+    EXPECT_EQ(made_[depth->mesh.index - 1].positions.size(), 24u) << "the table's box alone";
+}
+
 TEST_F(Batching, SeeThroughMaterialsAndRenderersNotDrawnLeave) {
     MeshRenderer& ghost = Add("Ghost", {1, 1, 1}, {0.5f, 1.7f, 0.5f}, plaster_);
     Add("Table", {1, 0.4f, 2}, {1.2f, 0.05f, 0.8f}, wood_);
