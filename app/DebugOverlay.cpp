@@ -26,6 +26,8 @@ namespace {
 // Text is rewritten this often, so that it can be read and costs little.
 constexpr long kRefreshFrames = 10;
 constexpr int kMaxDoors = 12;
+// Room round the text inside the panel, in canvas units.
+constexpr float kPanelPadding = 24.0f;
 
 std::string Point(glm::vec3 p) {
     return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
@@ -104,18 +106,19 @@ void DebugOverlay::Show(engine::World& world) {
     auto* rect = panel.AddComponent<engine::RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 1.0f};
     rect->anchoredPosition = {24.0f, -110.0f};
-    rect->sizeDelta = {1000.0f, 760.0f};
+    rect->sizeDelta = {1000.0f, 0.0f};
     panel.AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.72f};
     engine::GameObject& label = world.CreateObject("Text", &panel);
     auto* labelRect = label.AddComponent<engine::RectTransform>();
     labelRect->anchorMin = {0.0f, 0.0f};
     labelRect->anchorMax = {1.0f, 1.0f};
-    labelRect->sizeDelta = {-32.0f, -24.0f};
+    labelRect->sizeDelta = {-32.0f, -kPanelPadding};
     auto* text = label.AddComponent<engine::Text>();
     text->fontSize = 24.0f;
     text->color = {0.62f, 0.9f, 0.63f, 1.0f};
     text->wrap = false;
     canvas_ = &root;
+    panel_ = &panel;
     text_ = text;
 }
 
@@ -130,7 +133,11 @@ void DebugOverlay::OnLateFrame(engine::World& world) {
     if (!shown_) return;
     // A scene change took it away with the rest of the scene.
     if (!canvas_ || !text_) Show(world);
-    if (frame_++ % kRefreshFrames == 0) text_->SetText(Describe(world));
+    if (frame_++ % kRefreshFrames != 0) return;
+    text_->SetText(Describe(world));
+    // The panel grows with what it lists: a scene with many doors or systems stays inside it.
+    if (auto* rect = panel_ ? panel_->GetComponent<engine::RectTransform>() : nullptr)
+        rect->sizeDelta.y = text_->PreferredHeight() + kPanelPadding;
 }
 
 }  // namespace app

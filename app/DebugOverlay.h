@@ -27,6 +27,7 @@ class DebugOverlay : public engine::System {
 
     bool shown_ = false;
     engine::Ref<engine::GameObject> canvas_;
+    engine::Ref<engine::GameObject> panel_;
     engine::Ref<engine::Text> text_;
     long frame_ = 0;
 };
