@@ -1,7 +1,8 @@
 #pragma once
-// The smoke of the finale drifting along its path: towards each point in turn it covers half the
-// remaining way per second of game time, and a point counts as reached within 0.5 of it. The last
-// one reached lets the finale go on.
+// The smoke of the finale drifting along its path: towards each point in turn it covers, each
+// frame, half the frame time's share of the remaining way (the distance shrinks as about e^(-t/2)
+// in game time), and a point counts as reached within 0.5 of it. The last one reached lets the
+// finale go on.
 
 #include <vector>
 

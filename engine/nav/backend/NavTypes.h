@@ -35,7 +35,7 @@ struct NavGeometry {
 // bake's memory is that of a few tiles however large the level.
 struct BakeSettings {
     float agentRadius = 0.3f;
-    float agentHeight = 1.8f;
+    float agentHeight = 1.9f;
     float maxClimb = 0.35f;
     float maxSlopeDegrees = 45.0f;
     float cellSize = 0.1f;
