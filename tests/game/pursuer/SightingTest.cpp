@@ -26,7 +26,7 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Walk target", "position": [3, 0, 6]},
     {"prefab": "sighting", "name": "Sighting", "position": [0, 0, 4],
      "set": {".": {"BoxCollider": {"center": [0, 1.2, -6]}},
-             "Anchor/Vorgatha": {"NavMesh": {"Target": "/Walk target"}}}}
+             "Anchor/Vorgatha": {"NavMesh": {"Target": "/Walk target"}, "lookatt": {"target": "/Player"}}}}
 ]})";
 
 class Sighting : public GameFixture {
