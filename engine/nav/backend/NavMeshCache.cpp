@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/services/DurableFile.h"
 
 #include <DetourNavMesh.h>
 #include <fmt/format.h>
 
 #include <cstring>
-#include <fstream>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -92,8 +92,9 @@ std::span<const std::uint8_t> Payload(const std::vector<std::uint8_t>& file, std
     return payload;
 }
 
-// Writes beside the final name and renames over it, so a crash mid-write never leaves a
-// half-written file under the name a later load reads.
+// Written as the saved values are (engine/services/DurableFile.h): a temporary file of its own,
+// never through a link, renamed over the final name, so a crash mid-write never leaves a
+// half-written file under the name a later load reads and two games never share a temporary file.
 bool WriteFile(const std::filesystem::path& path, std::uint64_t key,
                const std::vector<std::uint8_t>& payload, std::string& problem) {
     std::error_code error;
@@ -109,28 +110,12 @@ bool WriteFile(const std::filesystem::path& path, std::uint64_t key,
     header.payloadSize = payload.size();
     header.payloadHash = HashBytes(payload);
 
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-        out.write(reinterpret_cast<const char*>(payload.data()),
-                  static_cast<std::streamsize>(payload.size()));
-        out.flush();
-        if (!out) {
-            problem = "writing failed";
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        problem = error.message();
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string bytes(sizeof(header) + payload.size(), '\0');
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    if (!payload.empty()) std::memcpy(bytes.data() + sizeof(header), payload.data(), payload.size());
+    services::WriteOutcome outcome = services::WriteFileDurably(path, bytes);
+    if (!outcome.ok) problem = outcome.error;
+    return outcome.ok;
 }
 
 // The mesh in the file, or null: with the reason when the file is there but does not check out.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -405,6 +406,25 @@ TEST_F(NavMeshCacheTest, StillBakesWhenTheCacheCannotBeWritten) {
     EXPECT_NE(result.mesh, nullptr);
     EXPECT_EQ(result.source, NavMeshCache::Source::Baked);
     EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Baked);
+}
+
+// The cache once wrote through a fixed "<file>.tmp": a link planted there had the write overwrite
+// whatever it pointed to.
+TEST_F(NavMeshCacheTest, ALinkBesideTheFileIsNeverWrittenThrough) {
+    const NavMeshCache cache(directory);
+    const std::filesystem::path file = cache.FileFor(geometry, settings);
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path victim = directory / "victim";
+    std::ofstream(victim) << "not the cache's";
+    std::filesystem::path link = file;
+    link += ".tmp";
+    std::filesystem::create_symlink(victim, link);
+
+    const auto baked = cache.LoadOrBake(geometry, settings);
+    ASSERT_NE(baked.mesh, nullptr);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the cache's");
+    EXPECT_EQ(cache.LoadOrBake(geometry, settings).source, NavMeshCache::Source::Cache);
 }
 
 // A folder where the cache file should be once ended the game with an uncaught stream error.
