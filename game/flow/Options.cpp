@@ -47,6 +47,22 @@ std::vector<engine::GamepadButton>& PadOf(engine::InputBindings& b, std::string_
     return b.actions[static_cast<int>(InputAction::Pause)].gamepadButtons;
 }
 
+// Which of the actions share their first binding with another of them: true for both rows.
+template <std::size_t N, class BindingsOf>
+std::vector<bool> Conflicts(const std::array<const char*, N>& actions, BindingsOf bindingsOf) {
+    std::vector<bool> out(N, false);
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto& mine = bindingsOf(actions[i]);
+        if (mine.empty()) continue;
+        for (std::size_t j = 0; j < N; ++j) {
+            const auto& theirs = bindingsOf(actions[j]);
+            if (i != j && std::find(theirs.begin(), theirs.end(), mine.front()) != theirs.end())
+                out[i] = out[j] = true;
+        }
+    }
+    return out;
+}
+
 template <class T>
 void SetFirst(std::vector<T>& list, T value) {
     if (list.empty())
@@ -319,31 +335,11 @@ void Options::LoadBindings(engine::World& world, engine::InputBindings& bindings
 }
 
 std::vector<bool> Options::KeyConflicts(engine::InputBindings b) {
-    std::vector<bool> out(kBindable.size(), false);
-    for (std::size_t i = 0; i < kBindable.size(); ++i) {
-        const auto& mine = KeysOf(b, kBindable[i]);
-        if (mine.empty()) continue;
-        for (std::size_t j = 0; j < kBindable.size(); ++j) {
-            const auto& theirs = KeysOf(b, kBindable[j]);
-            if (i != j && std::find(theirs.begin(), theirs.end(), mine.front()) != theirs.end())
-                out[i] = out[j] = true;
-        }
-    }
-    return out;
+    return Conflicts(kBindable, [&](const char* action) -> auto& { return KeysOf(b, action); });
 }
 
 std::vector<bool> Options::PadConflicts(engine::InputBindings b) {
-    std::vector<bool> out(kPadBindable.size(), false);
-    for (std::size_t i = 0; i < kPadBindable.size(); ++i) {
-        const auto& mine = PadOf(b, kPadBindable[i]);
-        if (mine.empty()) continue;
-        for (std::size_t j = 0; j < kPadBindable.size(); ++j) {
-            const auto& theirs = PadOf(b, kPadBindable[j]);
-            if (i != j && std::find(theirs.begin(), theirs.end(), mine.front()) != theirs.end())
-                out[i] = out[j] = true;
-        }
-    }
-    return out;
+    return Conflicts(kPadBindable, [&](const char* action) -> auto& { return PadOf(b, action); });
 }
 
 void Options::ShowBindings() {

@@ -15,12 +15,7 @@ game=$1
 out=$2
 step_seconds=30
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "window test skipped: $tool is not installed (scripts/setup.sh installs xvfb and xdotool)"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/window_tools.sh"
 
 rm -rf "$out"
 mkdir -p "$out/data"

@@ -7,13 +7,7 @@ set -euo pipefail
 game=$1
 out=$2
 
-# Exit code 77 tells CTest the test was skipped, not passed.
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "window test skipped: $tool is not installed (scripts/setup.sh installs xvfb and xdotool)"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/window_tools.sh"
 
 rm -rf "$out"
 mkdir -p "$out/window-data" "$out/replay-data"
