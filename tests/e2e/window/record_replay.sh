@@ -29,10 +29,6 @@ done
 grep -q '^[0-9]' display || { echo "Xvfb gave no display"; cat xvfb.stderr; exit 1; }
 export DISPLAY=":$(head -n1 display)"
 
-# SDL's message bus library keeps a buffer it never frees; a sanitizer build's leak checker is
-# told so, or the game's exit would fail the run.
-echo "leak:libdbus-1.so" > leaks.supp
-export LSAN_OPTIONS="suppressions=$PWD/leaks.supp"
 
 ALSOFT_DRIVERS=null "$game" --record run.play --scene Episode_1 --seed 4242 \
     --data-dir window-data --events window.jsonl 2> window.stderr &
