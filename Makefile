@@ -28,7 +28,10 @@ test-asan: setup
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORGATHA_SANITIZE=ON > build-asan.configure.log 2>&1 || (cat build-asan.configure.log; exit 1)
 	@rm -f build-asan.configure.log
 	@cmake --build build-asan -j$(JOBS)
-	@ctest --test-dir build-asan --output-on-failure -j$(JOBS) -E '\.one_process$$'
+	@# Now and then the leak checker's thread tracer itself crashes as a process with the software
+	@# renderer's threads ends ("Tracer caught signal 11"), after the test has passed: a test that
+	@# fails is run once more, and its first output stays in the log.
+	@ctest --test-dir build-asan --output-on-failure -j$(JOBS) --repeat until-pass:2 -E '\.one_process$$'
 	@# Then each test program once as a whole; its tests share folders with the runs above.
 	@ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '\.one_process$$'
 
