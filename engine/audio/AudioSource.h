@@ -13,7 +13,7 @@ namespace engine {
 
 class AudioSystem;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
   public:
     AssetRef<AudioClip> clip{"clip"};
     float volume = 1.0f;        // 0 to 1.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -54,14 +56,14 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then each parent up to the root.
@@ -89,6 +91,17 @@ class GameObject final : public Object {
 
   private:
     friend class World;
+
+    // The component as a T, or null. A final class, that nothing derives from, is told by one
+    // comparison of type identities instead of a walk of the class tree: the interface and the
+    // renderers look up their parts by the thousand each frame.
+    template <class T, class C>
+    static T* As(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     std::string name_;
     std::string tag_ = "Untagged";

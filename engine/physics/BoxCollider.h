@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   public:
     glm::vec3 size{1.0f};
 

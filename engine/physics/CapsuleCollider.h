@@ -8,7 +8,7 @@ namespace engine {
 
 enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
   public:
     float radius = 0.5f;
     float height = 2.0f;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   public:
     bool isKinematic = false;
     float mass = 1.0f;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   public:
     float radius = 0.5f;
 

@@ -13,7 +13,7 @@ namespace engine {
 
 enum class CameraClear { SolidColor, Depth, Nothing };
 
-class Camera : public Component {
+class Camera final : public Component {
   public:
     float fieldOfView = 60.0f;  // Vertical, degrees
     float nearClipPlane = 0.05f;

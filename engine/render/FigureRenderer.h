@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class FigureRenderer : public Renderer {
+class FigureRenderer final : public Renderer {
   public:
     AssetRef<Material> material{"material"};
 

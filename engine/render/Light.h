@@ -7,7 +7,7 @@
 namespace engine {
 
 // A point or spot lamp at its object, pointing along the object's forward axis.
-class Light : public Component {
+class Light final : public Component {
   public:
     gl::LightType type = gl::LightType::Point;
     Color color{1.0f, 0.78f, 0.52f, 1.0f};

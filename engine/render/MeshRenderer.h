@@ -14,7 +14,7 @@ namespace engine {
 
 class FigureRenderer;
 
-class MeshRenderer : public Renderer {
+class MeshRenderer final : public Renderer {
   public:
     gl::PrimitiveShape mesh = gl::PrimitiveShape::Box;
     // Drawn instead of `mesh` when set.

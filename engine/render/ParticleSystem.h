@@ -17,7 +17,7 @@ namespace engine {
 
 enum class EmitterShape { Box, Sphere };
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   public:
     EmitterShape shape = EmitterShape::Box;
     glm::vec3 shapeSize{10.0f, 0.5f, 10.0f};  // Box extents, or the sphere's diameter in x

@@ -111,9 +111,10 @@ void RenderScene::SetVisible(Renderer& r, bool visible) {
 
 void RenderScene::OnLateFrame(World&) {
     UpdateViews();
-    // Visibility calls may switch renderers on and off; walk a copy.
-    std::vector<Ref<Renderer>> renderers = renderers_;
-    for (auto& ref : renderers) {
+    // Visibility calls may switch renderers on and off; walk a copy (kept, so that a frame
+    // allocates nothing for it).
+    walk_ = renderers_;
+    for (auto& ref : walk_) {
         Renderer* r = ref.get();
         if (!r || !r->IsActiveAndEnabled()) continue;
         glm::vec3 center;
@@ -142,6 +143,7 @@ void RenderScene::OnLateFrame(World&) {
 void RenderScene::OnSceneUnloaded(World&) {
     cameras_.clear();
     renderers_.clear();
+    walk_.clear();
     lights_.clear();
     particles_.clear();
     effects_.clear();

@@ -82,6 +82,8 @@ class RenderScene : public System {
     float aspect_ = 16.0f / 9.0f;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
+    // The renderers as OnLateFrame walks them.
+    std::vector<Ref<Renderer>> walk_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<Ref<ScreenEffect>> effects_;

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortOrder = 0;
     glm::vec2 referenceResolution{1920.0f, 1080.0f};

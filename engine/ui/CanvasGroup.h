@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   public:
     float alpha = 1.0f;
     bool interactable = true;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Image : public Component {
+class Image final : public Component {
   public:
     Color color = Color::White();
     SpriteShape sprite = SpriteShape::Rectangle;

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Text : public Component {
+class Text final : public Component {
   public:
     std::string text;
     float fontSize = 32.0f;
