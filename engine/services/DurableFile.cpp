@@ -1,6 +1,7 @@
 #include "engine/services/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -50,7 +51,7 @@ void RemoveLeftTemporaryFiles(const fs::path& file) {
     }
 }
 
-WriteOutcome WriteFileDurably(const fs::path& file, std::string_view bytes) {
+WriteOutcome WriteFileDurably(const fs::path& file, std::string_view bytes, mode_t mode) {
     // mkostemp makes the file with O_EXCL: it fails rather than open anything already there, a
     // link included.
     std::string name = file.string() + std::string(kTemporarySuffix) + "XXXXXX";
@@ -59,7 +60,9 @@ WriteOutcome WriteFileDurably(const fs::path& file, std::string_view bytes) {
     if (fd < 0) return {false, Failure("cannot create", temporary, errno)};
 
     std::string error;
-    if (!WriteAll(fd, bytes)) {
+    if (mode != 0600 && ::fchmod(fd, mode) != 0) {
+        error = Failure("cannot set the permissions of", temporary, errno);
+    } else if (!WriteAll(fd, bytes)) {
         error = Failure("cannot write", temporary, errno);
     } else if (::fsync(fd) != 0) {
         error = Failure("cannot sync", temporary, errno);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace engine::services {
 
 struct WriteOutcome {
@@ -17,8 +19,11 @@ struct WriteOutcome {
 // syncs the folder, so the new contents are durable when this returns ok. The temporary file has a
 // name of its own for each write and is made only where nothing is, never through a link, so two
 // writers never share one and a link planted beside the file cannot redirect the write. On failure
-// the old file is untouched and the temporary file is removed.
-WriteOutcome WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
+// the old file is untouched and the temporary file is removed. The file is readable by its owner
+// alone unless another mode is given (a file the build makes to ship with the game is read by
+// whoever plays it).
+WriteOutcome WriteFileDurably(const std::filesystem::path& file, std::string_view bytes,
+                              mode_t mode = 0600);
 
 // Whether `name` is one of the temporary files WriteFileDurably makes for `file`.
 bool IsTemporaryFileFor(const std::filesystem::path& file, const std::filesystem::path& name);

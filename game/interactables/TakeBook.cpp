@@ -17,7 +17,9 @@ void TakeBook::Register(engine::TypeRegistry& r) {
         .Field("triggerOutKolodec", &TakeBook::triggerOutKolodec)
         .Field("aus", &TakeBook::aus)
         .Op("BookOn", &TakeBook::BookOn)
-        .Op("Text", &TakeBook::Text);
+        .Op("Text", &TakeBook::Text)
+        // Looked up by the call that outlives the book, through the world it was given.
+        .UsesTerm("dialognenrav");
 }
 
 bool TakeBook::CanInteract(engine::GameObject&) {

@@ -113,7 +113,8 @@ bool WriteFile(const std::filesystem::path& path, std::uint64_t key,
     std::string bytes(sizeof(header) + payload.size(), '\0');
     std::memcpy(bytes.data(), &header, sizeof(header));
     if (!payload.empty()) std::memcpy(bytes.data() + sizeof(header), payload.data(), payload.size());
-    services::WriteOutcome outcome = services::WriteFileDurably(path, bytes);
+    // Readable by all: the build's meshes ship with the game.
+    services::WriteOutcome outcome = services::WriteFileDurably(path, bytes, 0644);
     if (!outcome.ok) problem = outcome.error;
     return outcome.ok;
 }

@@ -283,6 +283,10 @@ TEST_F(NavMeshCacheTest, BakesOnceThenLoadsTheSameMesh) {
     ASSERT_NE(first.mesh, nullptr);
     EXPECT_EQ(first.source, NavMeshCache::Source::Baked);
     EXPECT_TRUE(std::filesystem::exists(cache.FileFor(geometry, settings)));
+    // The build's meshes ship with the game: whoever plays it reads them.
+    EXPECT_NE(std::filesystem::status(cache.FileFor(geometry, settings)).permissions() &
+                  std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
 
     const auto second = cache.LoadOrBake(geometry, settings);
     ASSERT_NE(second.mesh, nullptr);
