@@ -31,6 +31,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -132,6 +133,19 @@ class Component : public Object {
         else
             return false;
     }
+    template <class C>
+    static constexpr bool InheritsVisibility() {
+        if constexpr (
+            requires { &C::OnBecameVisible; } && requires { &C::OnBecameInvisible; })
+            return std::is_same_v<decltype(&C::OnBecameVisible), void (Component::*)()> &&
+                   std::is_same_v<decltype(&C::OnBecameInvisible), void (Component::*)()>;
+        else
+            return false;
+    }
+
+    // Whether the class hears OnBecameVisible / OnBecameInvisible: the visibility system follows
+    // only the renderers of objects that have such a component.
+    bool HearsVisibility() const { return wantsVisibility_; }
 
   private:
     friend class World;
@@ -156,6 +170,10 @@ class Component : public Object {
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     bool wantsPhysicsStep_ = true;
+    bool wantsVisibility_ = true;
+    // The class it was made as (MakeComponent), for GameObject's lookups; null when made
+    // elsewhere.
+    const void* typeKey_ = nullptr;
     std::int32_t updateSlot_ = -1;
     std::int32_t lateUpdateSlot_ = -1;
     std::int32_t physicsSlot_ = -1;
@@ -172,6 +190,8 @@ std::unique_ptr<C> MakeComponent(Args&&... args) {
     c->wantsUpdate_ = !Component::InheritsUpdate<C>();
     c->wantsLateUpdate_ = !Component::InheritsLateUpdate<C>();
     c->wantsPhysicsStep_ = !Component::InheritsPhysicsStep<C>();
+    c->wantsVisibility_ = !Component::InheritsVisibility<C>();
+    c->typeKey_ = &kTypeKey<C>;
     return c;
 }
 

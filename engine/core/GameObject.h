@@ -12,6 +12,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -89,19 +90,21 @@ class GameObject final : public Object {
 
     bool destroyPending() const { return destroyPending_; }
 
-  private:
-    friend class World;
-
     // The component as a T, or null. A final class, that nothing derives from, is told by one
-    // comparison of type identities instead of a walk of the class tree: the interface and the
-    // renderers look up their parts by the thousand each frame.
+    // comparison of class keys (a component made elsewhere than MakeComponent, of type
+    // identities) instead of a walk of the class tree: the interface and the renderers look up
+    // their parts by the thousand each frame.
     template <class T, class C>
     static T* As(C* c) {
-        if constexpr (std::is_final_v<T>)
+        if constexpr (std::is_final_v<T>) {
+            if (c->typeKey_) return c->typeKey_ == &kTypeKey<T> ? static_cast<T*>(c) : nullptr;
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
+        } else
             return dynamic_cast<T*>(c);
     }
+
+  private:
+    friend class World;
 
     std::string name_;
     std::string tag_ = "Untagged";

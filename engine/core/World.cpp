@@ -192,6 +192,7 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    ++componentsVersion_;
     GameObject& object = *c.gameObject_;
     if (!object.inScene_ || !object.activeInHierarchy_) return;
     Create(c);
@@ -325,7 +326,10 @@ void World::DestroyNow(Component& c) {
     Unregister(c);
     auto& list = object.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        list.erase(it);
+        ++componentsVersion_;
+    }
 }
 
 // --- Lookup --------------------------------------------------------------------------------------

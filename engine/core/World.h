@@ -64,6 +64,9 @@ class World {
     GameObject* FindWithTag(std::string_view tag) const;
     // "/House/Kitchen/Door".
     GameObject* FindPath(std::string_view path) const;
+    // Moves on whenever a component joins or leaves an object of the world; a system that
+    // follows what objects are made of (visibility) compares it to skip the work.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         T* found = nullptr;
@@ -225,6 +228,7 @@ class World {
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> updateList_;
+    std::uint64_t componentsVersion_ = 0;
     std::vector<Component*> lateUpdateList_;
     std::vector<Component*> physicsList_;
     // Entries cleared from the lists since they were last compacted.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -114,15 +115,37 @@ TouchControl* InputSystem::ControlAt(glm::vec2 pixel, glm::vec2 screen) const {
 
 // --- The pointer ---------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the object's path is `path`, told without building the path.
+bool PathIs(const GameObject& object, std::string_view path) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const std::string& name = o->name();
+        if (path.size() < name.size() + 1 || !path.ends_with(name) ||
+            path[path.size() - name.size() - 1] != '/')
+            return false;
+        path.remove_suffix(name.size() + 1);
+    }
+    return path.empty();
+}
+
+}  // namespace
+
 void InputSystem::OnLateFrame(World& world) {
     UiSystem* ui = world.GetSystem<UiSystem>();
     std::vector<Selectable*> shown;
     if (ui) shown = ui->PressableControls();
     const bool free = !shown.empty();
+    const auto samePaths = [&] {
+        if (shown.size() != pointerControls_.size()) return false;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (!PathIs(shown[i]->gameObject(), pointerControls_[i])) return false;
+        return true;
+    };
+    if (pointerLogged_ && free == pointerFree_ && samePaths()) return;
     std::vector<std::string> paths;
     paths.reserve(shown.size());
     for (const Selectable* control : shown) paths.push_back(control->gameObject().Path());
-    if (pointerLogged_ && free == pointerFree_ && paths == pointerControls_) return;
     pointerFree_ = free;
     pointerLogged_ = true;
     // Where each control can be pressed, in pixels of the screen: what a test of a real window

@@ -93,8 +93,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
     if (const Rigidbody* body = c.rigidbody_.get()) desc.mass = body->mass;
     c.body_ = backend_.CreateBody(desc);
     c.kind_ = desc.kind;
-    c.drivesObject_ =
-        desc.kind == physics::BodyKind::Dynamic && object.GetComponent<Collider>() == &c;
+    SetDriving(c, desc.kind == physics::BodyKind::Dynamic && object.GetComponent<Collider>() == &c);
     c.syncedVersion_ = object.transform().version();
     c.syncedCenter_ = c.center;
     c.syncedKey_ = c.ShapeKey();
@@ -113,9 +112,23 @@ void PhysicsSystem::Unregister(Collider& c) {
     c.body_ = {};
     c.userId_ = 0;
     c.rigidbody_ = nullptr;
-    c.drivesObject_ = false;
+    SetDriving(c, false);
     RemoveBodyOwner(id);
     backend_.RemoveBody(body);
+}
+
+void PhysicsSystem::SetDriving(Collider& c, bool drives) {
+    if (c.drivesObject_ == drives) return;
+    c.drivesObject_ = drives;
+    if (!drives) {
+        std::erase(driven_, &c);
+        return;
+    }
+    // Kept in the order of the colliders' list, which is the order objects are placed in.
+    const auto at =
+        std::lower_bound(driven_.begin(), driven_.end(), c.slot_,
+                         [](const Collider* d, std::int32_t slot) { return d->slot_ < slot; });
+    driven_.insert(at, &c);
 }
 
 void PhysicsSystem::RefreshBodies(GameObject& object) {
@@ -183,9 +196,8 @@ void PhysicsSystem::CompactColliders() {
 }
 
 void PhysicsSystem::PlaceDrivenObjects() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i].get();
-        if (!c || !c->drivesObject_ || !c->body_.valid()) continue;
+    for (Collider* c : driven_) {
+        if (!c->body_.valid()) continue;
         const physics::Pose pose = backend_.GetPose(c->body_);
         Transform& t = c->gameObject().transform();
         t.SetRotation(pose.rotation * glm::inverse(c->AxisRotation()));
@@ -262,6 +274,7 @@ void PhysicsSystem::Call(physics::TriggerPhase phase, physics::UserId trigger,
 void PhysicsSystem::OnSceneUnloaded(World&) {
     overlaps_.clear();
     colliders_.clear();
+    driven_.clear();
     colliderHoles_ = 0;
 }
 

@@ -80,6 +80,8 @@ class PhysicsSystem : public System {
     void MakeBody(Collider& collider);
     void SyncBody(Collider& collider);
     void PlaceDrivenObjects();
+    // Marks the collider as the one whose body places its object, or not.
+    void SetDriving(Collider& collider, bool drives);
     void DeliverTriggerEvents();
     void Deliver(physics::TriggerPhase phase, physics::UserId trigger, physics::UserId other);
     void Call(physics::TriggerPhase phase, physics::UserId trigger, physics::UserId other);
@@ -90,6 +92,9 @@ class PhysicsSystem : public System {
     physics::UserId nextUserId_ = 1;
     std::vector<Ref<Collider>> colliders_;
     std::size_t colliderHoles_ = 0;
+    // The colliders whose bodies place their objects, in the order of colliders_; each leaves the
+    // list as it is unregistered.
+    std::vector<Collider*> driven_;
     // Pairs that have entered and not yet exited, as delivered to the components.
     std::vector<Overlap> overlaps_;
     std::vector<physics::TriggerEvent> events_;

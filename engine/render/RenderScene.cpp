@@ -24,11 +24,31 @@ void RenderScene::Remove(Camera& c) {
 }
 void RenderScene::Add(Renderer& r) {
     renderers_.emplace_back(&r);
+    Watch(r);
 }
 void RenderScene::Remove(Renderer& r) {
     // A renderer switched off is no longer seen, and its object hears of it.
-    if (r.visible_) SetVisible(r, false);
+    if (r.watched_ && r.visible_) SetVisible(r, false);
     Erase(renderers_, r);
+    if (r.watched_) Erase(watched_, r);
+    r.watched_ = false;
+}
+
+void RenderScene::Watch(Renderer& r) {
+    const auto& components = r.gameObject().components();
+    r.watched_ = std::any_of(components.begin(), components.end(),
+                             [](const auto& c) { return c->HearsVisibility(); });
+    if (r.watched_)
+        watched_.emplace_back(&r);
+    else
+        r.visible_ = false;
+}
+
+void RenderScene::WatchAgain() {
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    watched_.clear();
+    for (const Ref<Renderer>& r : renderers_) Watch(*r);
+    componentsVersion_ = world_.componentsVersion();
 }
 void RenderScene::Add(Light& l) {
     lights_.emplace_back(&l);
@@ -87,6 +107,12 @@ void RenderScene::UpdateViews() {
     if (changed) ++viewsVersion_;
 }
 
+bool RenderScene::Sees(const Renderer& r) const {
+    glm::vec3 center;
+    float radius;
+    return r.WorldBounds(center, radius) && SeenInViews(center, radius, r.gameObject().layer());
+}
+
 bool RenderScene::SeenInViews(const glm::vec3& center, float radius, int layer) const {
     for (const View& view : views_) {
         if (!view.active || !(view.cullingMask & (1u << layer))) continue;
@@ -111,9 +137,11 @@ void RenderScene::SetVisible(Renderer& r, bool visible) {
 
 void RenderScene::OnLateFrame(World&) {
     UpdateViews();
+    // Components that hear of visibility came or went: which objects listen is worked out again.
+    if (componentsVersion_ != world_.componentsVersion()) WatchAgain();
     // Visibility calls may switch renderers on and off; walk a copy (kept, so that a frame
     // allocates nothing for it).
-    walk_ = renderers_;
+    walk_ = watched_;
     for (auto& ref : walk_) {
         Renderer* r = ref.get();
         if (!r || !r->IsActiveAndEnabled()) continue;
@@ -137,12 +165,13 @@ void RenderScene::OnLateFrame(World&) {
             UpdateViews();
         }
     }
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    std::erase_if(watched_, [](const Ref<Renderer>& r) { return !r; });
 }
 
 void RenderScene::OnSceneUnloaded(World&) {
     cameras_.clear();
     renderers_.clear();
+    watched_.clear();
     walk_.clear();
     lights_.clear();
     particles_.clear();

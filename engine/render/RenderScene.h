@@ -2,7 +2,9 @@
 // The render components of a world, gathered as they are switched on and off: cameras, renderers,
 // lights, particle systems and screen effects. Every frame, headless too, it works out which
 // renderers an enabled camera sees (by frustum, with each camera's culling mask) and calls
-// OnBecameVisible / OnBecameInvisible on their objects' components when that changes.
+// OnBecameVisible / OnBecameInvisible on their objects' components when that changes. Only the
+// renderers of objects with a component that hears these calls are followed so; whether any
+// other renderer is seen is worked out when asked (Renderer::IsVisible).
 //
 // Each camera's frustum is worked out once a frame, and again only after a visibility call (which
 // may move or switch cameras); a renderer whose bounds are those of the last frame, under frusta
@@ -49,6 +51,8 @@ class RenderScene : public System {
 
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
     const std::vector<Ref<Renderer>>& renderers() const { return renderers_; }
+    // Whether an enabled camera, as the cameras stood at the end of the last frame, sees it.
+    bool Sees(const Renderer& r) const;
     const std::vector<Ref<Light>>& lights() const { return lights_; }
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particles_; }
     const std::vector<Ref<ScreenEffect>>& effects() const { return effects_; }
@@ -74,6 +78,10 @@ class RenderScene : public System {
     // Brings the views up to date with the cameras; the views' version moves on when any differs.
     void UpdateViews();
     bool SeenInViews(const glm::vec3& center, float radius, int layer) const;
+    // Follows the renderer every frame when its object hears of visibility.
+    void Watch(Renderer& r);
+    // Works out again which renderers are followed, once components have come or gone.
+    void WatchAgain();
     void SetVisible(Renderer& r, bool visible);
     template <class T>
     static void Erase(std::vector<Ref<T>>& list, T& item);
@@ -82,8 +90,10 @@ class RenderScene : public System {
     float aspect_ = 16.0f / 9.0f;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
-    // The renderers as OnLateFrame walks them.
+    // The renderers followed every frame, and the copy OnLateFrame walks.
+    std::vector<Ref<Renderer>> watched_;
     std::vector<Ref<Renderer>> walk_;
+    std::uint64_t componentsVersion_ = 0;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<Ref<ScreenEffect>> effects_;

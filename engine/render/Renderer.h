@@ -1,7 +1,8 @@
 #pragma once
-// The base of everything drawn in the world. Each renderer knows its world bounds; the visibility
-// system tells it, every frame, whether an enabled camera sees it, and calls OnBecameVisible and
-// OnBecameInvisible on its object's components when that changes.
+// The base of everything drawn in the world. Each renderer knows its world bounds. For a renderer
+// whose object has a component that hears of it, the visibility system works out every frame
+// whether an enabled camera sees it, and calls OnBecameVisible and OnBecameInvisible on the
+// object's components when that changes; any other renderer is judged only when asked.
 
 #include <cstdint>
 
@@ -15,7 +16,8 @@ class Renderer : public Component {
   public:
     // A sphere around what the renderer draws, in world space; false when it draws nothing.
     virtual bool WorldBounds(glm::vec3& center, float& radius) const = 0;
-    bool IsVisible() const { return visible_; }
+    // Whether an enabled camera, as the cameras stood at the end of the last frame, sees it.
+    bool IsVisible() const;
 
   protected:
     void OnEnable() override;
@@ -23,6 +25,8 @@ class Renderer : public Component {
 
   private:
     friend class RenderScene;
+    // Followed every frame, as its object hears of visibility; then visible_ is the last answer.
+    bool watched_ = false;
     bool visible_ = false;
     // The visibility system's last answer and what it was worked out from.
     bool seen_ = false;

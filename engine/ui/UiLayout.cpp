@@ -78,14 +78,31 @@ void Visit(GameObject& object, const Placed& placed, const UiElement& above,
     e.rect = placed.rect;
     e.placement = placed.placement;
     e.screen = placed.placement.Apply(placed.rect);
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    // The first of each kind, found in one pass: the parts every element has are told by their
+    // class keys, so that only the rest are asked whether they are controls.
+    const CanvasGroup* group = nullptr;
+    Selectable* control = nullptr;
+    e.image = nullptr;
+    e.text = nullptr;
+    for (const auto& owned : object.components()) {
+        Component* c = owned.get();
+        if (GameObject::As<RectTransform>(c)) continue;
+        if (Image* image = GameObject::As<Image>(c)) {
+            if (!e.image) e.image = image;
+        } else if (Text* text = GameObject::As<Text>(c)) {
+            if (!e.text) e.text = text;
+        } else if (const CanvasGroup* g = GameObject::As<CanvasGroup>(c)) {
+            if (!group) group = g;
+        } else if (!control) {
+            control = GameObject::As<Selectable>(c);
+        }
+    }
+    if (group && group->enabled()) {
         e.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         e.interactable = e.interactable && group->interactable;
         e.blocksRaycasts = e.blocksRaycasts && group->blocksRaycasts;
     }
-    if (Selectable* control = object.GetComponent<Selectable>()) e.control = control;
-    e.image = object.GetComponent<Image>();
-    e.text = object.GetComponent<Text>();
+    if (control) e.control = control;
     out.push_back(e);
     for (const auto& child : object.children())
         if (child->activeSelf()) Visit(*child, PlaceChild(placed, *child), e, out);

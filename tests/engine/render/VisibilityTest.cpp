@@ -227,6 +227,35 @@ TEST_F(Visibility, RenderersAfterAVisibilityCallAreJudgedByWhatItDidToTheCameras
     EXPECT_EQ(secondWatcher->calls, Calls{});
 }
 
+// Only objects that listen are followed each frame; any renderer still answers when asked, and a
+// listener that comes or goes later is heard from or forgotten.
+TEST_F(Visibility, ARendererNobodyListensToAnswersWhenAskedAndALateListenerHearsOfIt) {
+    Heard();
+    GameObject& crate = world_.CreateObject("Crate");
+    crate.transform().SetPosition({0, 0, 20});
+    auto* renderer = crate.AddComponent<MeshRenderer>();
+    Frame();
+    EXPECT_TRUE(renderer->IsVisible());
+    camera_->transform().SetEulerAngles({0, 180, 0});
+    Frame();
+    EXPECT_FALSE(renderer->IsVisible());
+    camera_->transform().SetEulerAngles({0, 0, 0});
+    Frame();
+
+    auto* late = crate.AddComponent<Watcher>();
+    Frame();
+    EXPECT_EQ(late->calls, Calls{"visible"}) << "a listener that arrives in view hears of it";
+    EXPECT_TRUE(renderer->IsVisible());
+
+    world_.Destroy(*late);
+    Frame();
+    Heard();
+    camera_->transform().SetEulerAngles({0, 180, 0});
+    Frame();
+    EXPECT_FALSE(renderer->IsVisible()) << "the renderer no longer followed still answers";
+    EXPECT_EQ(Heard(), Calls{"invisible"}) << "the box's own listener is still followed";
+}
+
 TEST(Particles, ALoopingSystemIsFullOnItsFirstDrawnFrameAndABurstStartsEmpty) {
     World world{1};
     world.AddSystem<RenderScene>(world);
