@@ -178,8 +178,17 @@ void PhysicsSystem::SyncBody(Collider& c) {
 void PhysicsSystem::SyncBodies() {
     // Re-made colliders join the end of the list and are looked at again, which finds them
     // up to date.
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
+    // Every collider is looked at each step and most have not changed, so the walk waits on
+    // memory: the colliders and objects a few places ahead are asked for early.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + 2 * kAhead < colliders_.size())
+            __builtin_prefetch(colliders_[i + 2 * kAhead].get());
+        if (i + kAhead < colliders_.size())
+            if (const Collider* ahead = colliders_[i + kAhead].get())
+                __builtin_prefetch(&ahead->gameObject());
         if (Collider* c = colliders_[i].get()) SyncBody(*c);
+    }
 }
 
 void PhysicsSystem::CompactColliders() {

@@ -35,14 +35,20 @@ void AskForRegular(FcPattern* pattern) {
 }  // namespace
 
 FontCollection::FontCollection() {
-    // A configuration of our own rather than fontconfig's process-wide one, so two text systems
-    // (or a test beside the game) never share state.
-    config_ = FcInitLoadConfigAndFonts();
-    if (config_ == nullptr) LogError("text: fontconfig found no configuration; text will not draw");
     if (FT_Init_FreeType(&freetype_) != 0) {
         LogError("text: FreeType failed to start; text will not draw");
         freetype_ = nullptr;
     }
+}
+
+FcConfig* FontCollection::Config() {
+    if (configRead_) return config_;
+    configRead_ = true;
+    // A configuration of our own rather than fontconfig's process-wide one, so two text systems
+    // (or a test beside the game) never share state.
+    config_ = FcInitLoadConfigAndFonts();
+    if (config_ == nullptr) LogError("text: fontconfig found no configuration; text will not draw");
+    return config_;
 }
 
 FontCollection::~FontCollection() {
@@ -112,14 +118,14 @@ float FontCollection::BaselineRatio() {
 FaceId FontCollection::FaceForFamily(const std::string& family) {
     if (const auto found = families_.find(family); found != families_.end()) return found->second;
     FaceId id = kNoFace;
-    if (config_ != nullptr) {
+    if (FcConfig* config = Config()) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         AskForRegular(pattern);
-        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config_, pattern, &result);
+        FcPattern* match = FcFontMatch(config, pattern, &result);
         FcPatternDestroy(pattern);
         if (match != nullptr) {
             id = FromMatch(match, family);
@@ -157,17 +163,17 @@ FaceId FontCollection::FaceCovering(char32_t codepoint) {
         return found->second;
     }
     FaceId id = kNoFace;
-    if (config_ != nullptr) {
+    if (FcConfig* config = Config()) {
         FcPattern* pattern = FcPatternCreate();
         FcCharSet* wanted = FcCharSetCreate();
         FcCharSetAddChar(wanted, codepoint);
         FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
         FcCharSetDestroy(wanted);
         AskForRegular(pattern);
-        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcFontSet* fonts = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
         for (int i = 0; fonts != nullptr && i < fonts->nfont && id == kNoFace; ++i) {
             FcCharSet* charset = nullptr;

@@ -62,8 +62,12 @@ class FontCollection {
     FaceId FaceCovering(char32_t codepoint);
     FaceId OpenFace(const std::string& path, unsigned index, const std::string& family);
     FaceId FromMatch(FcPattern* match, const std::string& wanted);
+    // Fontconfig's list of the fonts, read when a face is first looked for: a run that never
+    // shapes a line (headless play) never pays for it. Null when there is none.
+    FcConfig* Config();
 
     FcConfig* config_ = nullptr;
+    bool configRead_ = false;
     FT_Library freetype_ = nullptr;
     std::vector<std::unique_ptr<FontFace>> faces_;
     std::map<std::string, hb_blob_t*> files_;
