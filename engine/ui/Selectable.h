@@ -32,6 +32,9 @@ class Selectable : public Component {
 
   protected:
     friend class UiSystem;
+    // The UI system keeps the controls switched on, to tell at once when none can be pressed.
+    void OnEnable() override;
+    void OnDisable() override;
     // A pointer went down on the control, at a point in screen pixels.
     virtual void OnPointerDown(glm::vec2 position) { (void)position; }
     // The pointer that went down on the control moved.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -37,13 +38,28 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c.get() == &canvas || !c; });
 }
 
+void UiSystem::AddControl(Selectable& control) {
+    controls_.emplace_back(&control);
+}
+
+void UiSystem::RemoveControl(Selectable& control) {
+    std::erase_if(controls_, [&](const Ref<Selectable>& c) { return c.get() == &control || !c; });
+}
+
 void UiSystem::OnSceneUnloaded(World&) {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::erase_if(controls_, [](const Ref<Selectable>& c) { return !c; });
     held_.clear();
     selected_ = nullptr;
 }
 
 const std::vector<UiElement>& UiSystem::Collect(glm::vec2 target) {
+    SortCanvases();
+    CollectElements(sorted_, target, elements_);
+    return elements_;
+}
+
+void UiSystem::SortCanvases() {
     sorted_.clear();
     for (const Ref<Canvas>& ref : canvases_) {
         const Canvas* canvas = ref.get();
@@ -56,8 +72,6 @@ const std::vector<UiElement>& UiSystem::Collect(glm::vec2 target) {
     }
     std::stable_sort(sorted_.begin(), sorted_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    CollectElements(sorted_, target, elements_);
-    return elements_;
 }
 
 bool UiSystem::Pressable(const Selectable& control, const UiElement& element) {
@@ -205,7 +219,22 @@ bool UiSystem::Cancel() {
 }
 
 std::vector<Selectable*> UiSystem::PressableControls() {
-    const std::vector<UiElement>& elements = Collect(glm::vec2(screen_));
+    // Asked every frame. Only the canvases from the lowest one holding a control switched on
+    // upwards are laid out: nothing in a canvas drawn under every control can cover one.
+    if (controls_.empty()) return {};
+    SortCanvases();
+    std::size_t lowest = sorted_.size();
+    for (const Ref<Selectable>& ref : controls_) {
+        const Selectable* control = ref.get();
+        if (!control) continue;
+        const Canvas* root = nullptr;
+        for (const GameObject* o = &control->gameObject(); o; o = o->parent())
+            if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+        const auto at = std::find(sorted_.begin(), sorted_.end(), root);
+        lowest = std::min(lowest, static_cast<std::size_t>(at - sorted_.begin()));
+    }
+    CollectElements(std::span(sorted_).subspan(lowest), glm::vec2(screen_), elements_);
+    const std::vector<UiElement>& elements = elements_;
     const Rect screen{glm::vec2(0.0f), glm::vec2(screen_)};
     std::vector<Selectable*> shown;
     for (const UiElement& e : elements) {

@@ -122,8 +122,11 @@ class UiSystem : public System {
 
   private:
     friend class Canvas;
+    friend class Selectable;
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    void AddControl(Selectable& control);
+    void RemoveControl(Selectable& control);
 
     struct Held {
         std::int64_t pointer;
@@ -131,6 +134,8 @@ class UiSystem : public System {
     };
 
     const std::vector<UiElement>& Collect(glm::vec2 target);
+    // The canvases switched on that are drawn on their own (not inside another), by sort order.
+    void SortCanvases();
     static bool Pressable(const Selectable& control, const UiElement& element);
     UiHit HitIn(const std::vector<UiElement>& elements, glm::vec2 position) const;
     // The element of the control's own object, when it is laid out this frame.
@@ -144,7 +149,8 @@ class UiSystem : public System {
     text::TextSystem& text_;
     glm::ivec2 screen_;
     std::string language_ = "en";
-    std::vector<Ref<Canvas>> canvases_;  // In the order they were switched on.
+    std::vector<Ref<Canvas>> canvases_;      // In the order they were switched on.
+    std::vector<Ref<Selectable>> controls_;  // Switched on, on active objects.
     std::vector<Held> held_;
     Ref<Selectable> selected_;
     std::vector<UiElement> elements_;

@@ -156,13 +156,38 @@ TEST_P(BlockedPressTest, APersonCannotPressItAndTheScriptSaysWhy) {
     Button& play = MakeButton("Play", panel, {0.0f, 0.0f});
     play.onClick.Add(menu, "Play");
     ASSERT_EQ(ui->HitTest(kCentre).control, &play);
+    ASSERT_THAT(ui->PressableControls(), ElementsAre(&play));
 
     GetParam().apply(*this, play);
     EXPECT_THAT(ui->Click(play.gameObject()), HasSubstr(GetParam().message));
+    EXPECT_THAT(ui->PressableControls(), ::testing::Not(::testing::Contains(&play)));
     // A person pressing the same spot does not reach it either.
     ui->PointerDown(UiSystem::kMousePointer, kCentre);
     ui->PointerUp(UiSystem::kMousePointer, kCentre);
     EXPECT_THAT(menu.calls, IsEmpty());
+}
+
+// The list the pointer follows each frame, over canvases stacked by sort order: a canvas drawn
+// over a control may hide it, one drawn under it never does.
+TEST_F(UiTest, TheControlsAPersonCanPressAreThoseNothingHigherCovers) {
+    EXPECT_THAT(ui->PressableControls(), IsEmpty());
+    GameObject& hud = MakeCanvas("HUD", 1);
+    MakePanel("Shade", hud, {0.0f, 0.0f}, {1920.0f, 1080.0f});
+    EXPECT_THAT(ui->PressableControls(), IsEmpty()) << "a panel is no control";
+
+    GameObject& menu = MakeCanvas("Menu", 2);
+    Button& play = MakeButton("Play", menu, {0.0f, 0.0f});
+    Button& quit = MakeButton("Quit", menu, {0.0f, -300.0f});
+    EXPECT_THAT(ui->PressableControls(), ElementsAre(&play, &quit));
+
+    GameObject& popup = MakeCanvas("Popup", 3);
+    MakePanel("Dialog", popup, {0.0f, 0.0f}, {400.0f, 200.0f});
+    EXPECT_THAT(ui->PressableControls(), ElementsAre(&quit));
+    popup.SetActive(false);
+    quit.SetEnabled(false);
+    EXPECT_THAT(ui->PressableControls(), ElementsAre(&play));
+    play.gameObject().SetActive(false);
+    EXPECT_THAT(ui->PressableControls(), IsEmpty());
 }
 
 TEST_F(UiTest, ClearImagesNeitherCatchNorHidePresses) {
