@@ -143,6 +143,17 @@ class Component : public Object {
             return false;
     }
 
+  protected:
+    // For a base class that code looks up by the thousand (the interface's controls): its
+    // constructor marks the component as one of its kind, and GameObject::As then tells the kind
+    // by one comparison. Such a class declares `using Kind = itself;` and calls MarkKind<itself>()
+    // in its constructor; nothing derived from it marks a kind of its own.
+    template <class K>
+    void MarkKind() {
+        kindKey_ = &kTypeKey<K>;
+    }
+
+  public:
     // Whether the class hears OnBecameVisible / OnBecameInvisible: the visibility system follows
     // only the renderers of objects that have such a component.
     bool HearsVisibility() const { return wantsVisibility_; }
@@ -174,6 +185,8 @@ class Component : public Object {
     // The class it was made as (MakeComponent), for GameObject's lookups; null when made
     // elsewhere.
     const void* typeKey_ = nullptr;
+    // The kind its constructor marked it as (MarkKind); null for none.
+    const void* kindKey_ = nullptr;
     std::int32_t updateSlot_ = -1;
     std::int32_t lateUpdateSlot_ = -1;
     std::int32_t physicsSlot_ = -1;

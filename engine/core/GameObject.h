@@ -92,15 +92,22 @@ class GameObject final : public Object {
 
     // The component as a T, or null. A final class, that nothing derives from, is told by one
     // comparison of class keys (a component made elsewhere than MakeComponent, of type
-    // identities) instead of a walk of the class tree: the interface and the renderers look up
-    // their parts by the thousand each frame.
+    // identities), and a base that marks its kind (Component::MarkKind) by its mark, instead of
+    // a walk of the class tree: the interface and the renderers look up their parts by the
+    // thousand each frame.
     template <class T, class C>
     static T* As(C* c) {
         if constexpr (std::is_final_v<T>) {
             if (c->typeKey_) return c->typeKey_ == &kTypeKey<T> ? static_cast<T*>(c) : nullptr;
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        } else
+        } else if constexpr (requires { typename T::Kind; }) {
+            if constexpr (std::is_same_v<typename T::Kind, T>)
+                return c->kindKey_ == &kTypeKey<T> ? static_cast<T*>(c) : nullptr;
+            else
+                return dynamic_cast<T*>(c);
+        } else {
             return dynamic_cast<T*>(c);
+        }
     }
 
   private:

@@ -145,8 +145,8 @@ std::optional<nav::NavArea> WalkableGrounds(const std::vector<nav::NavArea>& foo
 nav::NavGeometry LevelGeometry(const PhysicsSystem& physics) {
     nav::NavGeometry geometry;
     std::vector<nav::NavArea> footprints;
-    for (const Ref<Collider>& ref : physics.colliders()) {
-        if (const Collider* c = ref.get(); c && IsNavigationStatic(*c)) {
+    for (const Collider* c : physics.colliders()) {
+        if (c && IsNavigationStatic(*c)) {
             const std::size_t first = geometry.vertices.size();
             AppendColliderTriangles(*c, geometry);
             footprints.push_back(Footprint(std::span(geometry.vertices).subspan(first)));

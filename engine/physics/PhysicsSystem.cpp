@@ -182,23 +182,21 @@ void PhysicsSystem::SyncBodies() {
     // memory: the colliders and objects a few places ahead are asked for early.
     constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + 2 * kAhead < colliders_.size())
-            __builtin_prefetch(colliders_[i + 2 * kAhead].get());
+        if (i + 2 * kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + 2 * kAhead]);
         if (i + kAhead < colliders_.size())
-            if (const Collider* ahead = colliders_[i + kAhead].get())
+            if (const Collider* ahead = colliders_[i + kAhead])
                 __builtin_prefetch(&ahead->gameObject());
-        if (Collider* c = colliders_[i].get()) SyncBody(*c);
+        if (Collider* c = colliders_[i]) SyncBody(*c);
     }
 }
 
 void PhysicsSystem::CompactColliders() {
     if (colliderHoles_ * 2 <= colliders_.size()) return;
     std::size_t out = 0;
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
+    for (Collider* c : colliders_) {
         if (!c) continue;
         c->slot_ = static_cast<std::int32_t>(out);
-        colliders_[out++] = ref;
+        colliders_[out++] = c;
     }
     colliders_.resize(out);
     colliderHoles_ = 0;

@@ -55,7 +55,8 @@ class PhysicsSystem : public System {
 
     // Every collider with a body, in the order they got one; empty entries are colliders gone
     // since.
-    const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
+    // Null where a collider left: the list is compacted now and then, not at once.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Brings every body up to date with its object now, for a query that must see an object
     // moved since the last physics step; each step does it first.
@@ -90,7 +91,9 @@ class PhysicsSystem : public System {
     physics::PhysicsWorld backend_;
     std::unordered_map<physics::UserId, Ref<Component>> owners_;
     physics::UserId nextUserId_ = 1;
-    std::vector<Ref<Collider>> colliders_;
+    // Every collider's slot is emptied as it is unregistered, which it is whenever it stops
+    // being live, so a slot never holds one that is gone.
+    std::vector<Collider*> colliders_;
     std::size_t colliderHoles_ = 0;
     // The colliders whose bodies place their objects, in the order of colliders_; each leaves the
     // list as it is unregistered.

@@ -17,6 +17,10 @@ class Image;
 
 class Selectable : public Component {
   public:
+    // Looked up on every object of the interface each frame.
+    using Kind = Selectable;
+    Selectable() { MarkKind<Selectable>(); }
+
     bool interactable = true;
     Ref<Image> targetGraphic{"targetGraphic"};
     Color normalColor = Color::White();
