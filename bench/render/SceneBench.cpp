@@ -1,6 +1,7 @@
-// Frames of episode 1 as the window draws them, on Mesa's software renderer with two rendering
-// threads: the real scene, with its game logic, seen from each room and from the grounds, in play
-// and with each screen that comes over the scene (the intro, a note, the pause menu).
+// Frames of both episodes as the window draws them, on Mesa's software renderer with two rendering
+// threads: the real scenes, with their game logic, seen from each room and from the grounds, in
+// play, and in one room with each screen that comes over the scene (the intro, a note, the pause
+// menu).
 //
 //   bench_render_scene                              every view, 1280 x 720
 //   bench_render_scene --benchmark_filter=Kitchen   one room
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -55,7 +57,7 @@ struct View {
 };
 
 // The rooms of the house, each looked across from near a wall, and the ways in.
-constexpr View kViews[] = {
+constexpr View kEpisodeOne[] = {
     {"Path", {20.0f, 0.05f, -182.0f}, 0.0f, 5.0f},
     {"Veranda", {21.0f, 0.2f, -168.0f}, -60.0f, -25.0f},
     {"Hall", {10.8f, 0.2f, -169.5f}, -30.0f, 5.0f},
@@ -74,6 +76,24 @@ constexpr View kViews[] = {
     {"Nursery", {10.4f, 3.6f, -164.0f}, 200.0f, 0.0f},
     {"Bedroom", {10.4f, 3.6f, -162.0f}, -30.0f, 0.0f},
 };
+
+// The second night: the same house furnished again, and the outbuilding up on the hill.
+constexpr View kEpisodeTwo[] = {
+    {"Path", {20.0f, 0.05f, -186.0f}, 0.0f, 5.0f},
+    {"Hall", {10.8f, 0.2f, -169.5f}, -30.0f, 5.0f},
+    {"BackRoom", {4.2f, 0.2f, -169.5f}, -35.0f, 5.0f},
+    {"Kitchen", {10.5f, 0.2f, -154.5f}, -60.0f, 5.0f},
+    {"Pantry", {1.0f, 0.2f, -149.8f}, -90.0f, 10.0f},
+    {"Upstairs", {10.8f, 3.6f, -158.0f}, -140.0f, 5.0f},
+    {"Hill", {-2.0f, 17.85f, -84.0f}, 180.0f, 0.0f},
+    {"Outbuilding", {0.8f, 17.85f, -104.5f}, -20.0f, 5.0f},
+};
+
+struct Episode {
+    const char* scene;
+    std::span<const View> views;
+};
+constexpr Episode kEpisodes[] = {{"Episode_1", kEpisodeOne}, {"Episode_2", kEpisodeTwo}};
 
 enum class Screen { Play, Intro, Note, Pause };
 
@@ -151,10 +171,10 @@ engine::GameObject* Find(app::Runtime& runtime, const char* path) {
 // Loads the episode afresh and brings up the screen wanted, with the player at the view.
 // The last second is drawn, as the window would draw it, so that what keeps still has settled
 // into its batches before the timing starts.
-bool Prepare(app::Runtime& runtime, const View& view, Screen screen,
+bool Prepare(app::Runtime& runtime, const char* scene, const View& view, Screen screen,
              const std::function<void()>& draw, std::string& error) {
-    if (!runtime.scenes().LoadNow("Episode_1")) {
-        error = "Episode_1 did not load";
+    if (!runtime.scenes().LoadNow(scene)) {
+        error = std::string(scene) + " did not load";
         return false;
     }
     // As the pause menu's Restart does: the last run may have left the game stopped.
@@ -193,13 +213,13 @@ bool Prepare(app::Runtime& runtime, const View& view, Screen screen,
     return true;
 }
 
-void SceneFrame(benchmark::State& state, View view, Screen screen) {
+void SceneFrame(benchmark::State& state, const char* scene, View view, Screen screen) {
     Game& game = SharedGame();
     app::Runtime& runtime = *game.runtime;
     engine::gl::RenderTarget target(kWidth, kHeight);
     const std::function<void()> draw = [&] { game.render->Draw(target); };
     std::string error;
-    if (!Prepare(runtime, view, screen, draw, error)) {
+    if (!Prepare(runtime, scene, view, screen, draw, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -210,7 +230,8 @@ void SceneFrame(benchmark::State& state, View view, Screen screen) {
         glFinish();
     }
     if (!PictureFolder().empty()) {
-        const std::string name = std::string(view.name) + "_" + ScreenName(screen) + ".png";
+        const std::string name =
+            std::string(scene) + "_" + view.name + "_" + ScreenName(screen) + ".png";
         engine::gl::WritePng(target.Read(), (PictureFolder() / name).string());
     }
     const double cpuPerFrame =
@@ -254,20 +275,25 @@ int main(int argc, char** argv) {
                      fs::temp_directory_path().c_str());
         return 1;
     }
-    for (const View& view : kViews)
-        for (Screen screen : {Screen::Play, Screen::Intro, Screen::Note, Screen::Pause}) {
-            // The screens cover the whole picture, so one room shows what they cost.
-            if (screen != Screen::Play && std::string(view.name) != "Hall") continue;
-            const std::string name =
-                std::string("Episode1/") + view.name + "/" + ScreenName(screen);
-            auto* b = benchmark::RegisterBenchmark(name.c_str(), SceneFrame, view, screen)
-                          ->Unit(benchmark::kMillisecond)
-                          ->UseRealTime();
-            if (frames > 0)
-                b->Iterations(frames);
-            else
-                b->MinTime(2.0);
-        }
+    for (const Episode& episode : kEpisodes)
+        for (const View& view : episode.views)
+            for (Screen screen : {Screen::Play, Screen::Intro, Screen::Note, Screen::Pause}) {
+                // The screens cover the whole picture, so one room of the first night shows what
+                // they cost.
+                if (screen != Screen::Play &&
+                    (episode.views.data() != kEpisodeOne || std::string(view.name) != "Hall"))
+                    continue;
+                const std::string name =
+                    std::string(episode.scene) + "/" + view.name + "/" + ScreenName(screen);
+                auto* b = benchmark::RegisterBenchmark(name.c_str(), SceneFrame, episode.scene,
+                                                       view, screen)
+                              ->Unit(benchmark::kMillisecond)
+                              ->UseRealTime();
+                if (frames > 0)
+                    b->Iterations(frames);
+                else
+                    b->MinTime(2.0);
+            }
     // The scene's own lines (a scene loaded, a door opened) would bury the results.
     engine::Logger::Get().SetStderrLevel(engine::LogLevel::Error);
     benchmark::RunSpecifiedBenchmarks();
