@@ -40,11 +40,13 @@ class Model;
 class StaticBatches {
   public:
     static constexpr int kSettleFrames = 30;
-    static constexpr float kCell = 16.0f;
+    // A house fits in one cell or two: fewer draws, and its lamps still number well under the
+    // sixteen a draw takes.
+    static constexpr float kCell = 32.0f;
     static constexpr float kSplitLimit = 40.0f;
     // A depth mesh takes in kDepthCells^3 cells: depth needs no lamps, only enough pieces for
     // what is out of view to be left out.
-    static constexpr int kDepthCells = 4;
+    static constexpr int kDepthCells = 2;
 
     using MeshMaker = std::function<gl::MeshHandle(const gl::MeshData&)>;
     using MeshDropper = std::function<void(gl::MeshHandle)>;
