@@ -92,8 +92,11 @@ constexpr View kEpisodeTwo[] = {
 struct Episode {
     const char* scene;
     std::span<const View> views;
+    // The room also timed under each screen that comes over the scene; null for none.
+    const char* screensRoom;
 };
-constexpr Episode kEpisodes[] = {{"Episode_1", kEpisodeOne}, {"Episode_2", kEpisodeTwo}};
+constexpr Episode kEpisodes[] = {{"Episode_1", kEpisodeOne, "Hall"},
+                                 {"Episode_2", kEpisodeTwo, nullptr}};
 
 enum class Screen { Play, Intro, Note, Pause };
 
@@ -278,10 +281,9 @@ int main(int argc, char** argv) {
     for (const Episode& episode : kEpisodes)
         for (const View& view : episode.views)
             for (Screen screen : {Screen::Play, Screen::Intro, Screen::Note, Screen::Pause}) {
-                // The screens cover the whole picture, so one room of the first night shows what
-                // they cost.
+                // The screens cover the whole picture, so one room shows what they cost.
                 if (screen != Screen::Play &&
-                    (episode.views.data() != kEpisodeOne || std::string(view.name) != "Hall"))
+                    (!episode.screensRoom || std::string(view.name) != episode.screensRoom))
                     continue;
                 const std::string name =
                     std::string(episode.scene) + "/" + view.name + "/" + ScreenName(screen);

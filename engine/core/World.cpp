@@ -192,7 +192,7 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 }
 
 void World::OnComponentAdded(Component& c) {
-    ++componentsVersion_;
+    if (c.HearsVisibility()) ++visibilityListenersVersion_;
     GameObject& object = *c.gameObject_;
     if (!object.inScene_ || !object.activeInHierarchy_) return;
     Create(c);
@@ -327,8 +327,8 @@ void World::DestroyNow(Component& c) {
     auto& list = object.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) {
+        if (c.HearsVisibility()) ++visibilityListenersVersion_;
         list.erase(it);
-        ++componentsVersion_;
     }
 }
 

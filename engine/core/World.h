@@ -64,9 +64,9 @@ class World {
     GameObject* FindWithTag(std::string_view tag) const;
     // "/House/Kitchen/Door".
     GameObject* FindPath(std::string_view path) const;
-    // Moves on whenever a component joins or leaves an object of the world; a system that
-    // follows what objects are made of (visibility) compares it to skip the work.
-    std::uint64_t componentsVersion() const { return componentsVersion_; }
+    // Moves on whenever a component that hears of visibility (Component::HearsVisibility) joins
+    // or leaves an object of the world; the visibility system compares it to skip the work.
+    std::uint64_t visibilityListenersVersion() const { return visibilityListenersVersion_; }
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         T* found = nullptr;
@@ -228,11 +228,11 @@ class World {
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> updateList_;
-    std::uint64_t componentsVersion_ = 0;
     std::vector<Component*> lateUpdateList_;
     std::vector<Component*> physicsList_;
     // Entries cleared from the lists since they were last compacted.
     std::size_t listHoles_ = 0;
+    std::uint64_t visibilityListenersVersion_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 

@@ -53,9 +53,8 @@ class PhysicsSystem : public System {
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       const RaycastOptions& options = {});
 
-    // Every collider with a body, in the order they got one; empty entries are colliders gone
-    // since.
-    // Null where a collider left: the list is compacted now and then, not at once.
+    // Every collider with a body, in the order they got one; null entries are colliders gone
+    // since (the list is compacted now and then, not at once).
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Brings every body up to date with its object now, for a query that must see an object

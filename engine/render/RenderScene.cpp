@@ -48,7 +48,7 @@ void RenderScene::WatchAgain() {
     std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
     watched_.clear();
     for (const Ref<Renderer>& r : renderers_) Watch(*r);
-    componentsVersion_ = world_.componentsVersion();
+    listenersVersion_ = world_.visibilityListenersVersion();
 }
 void RenderScene::Add(Light& l) {
     lights_.emplace_back(&l);
@@ -138,7 +138,7 @@ void RenderScene::SetVisible(Renderer& r, bool visible) {
 void RenderScene::OnLateFrame(World&) {
     UpdateViews();
     // Components that hear of visibility came or went: which objects listen is worked out again.
-    if (componentsVersion_ != world_.componentsVersion()) WatchAgain();
+    if (listenersVersion_ != world_.visibilityListenersVersion()) WatchAgain();
     // Visibility calls may switch renderers on and off; walk a copy (kept, so that a frame
     // allocates nothing for it).
     walk_ = watched_;

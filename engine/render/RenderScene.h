@@ -80,7 +80,7 @@ class RenderScene : public System {
     bool SeenInViews(const glm::vec3& center, float radius, int layer) const;
     // Follows the renderer every frame when its object hears of visibility.
     void Watch(Renderer& r);
-    // Works out again which renderers are followed, once components have come or gone.
+    // Works out again which renderers are followed, once listeners have come or gone.
     void WatchAgain();
     void SetVisible(Renderer& r, bool visible);
     template <class T>
@@ -93,7 +93,7 @@ class RenderScene : public System {
     // The renderers followed every frame, and the copy OnLateFrame walks.
     std::vector<Ref<Renderer>> watched_;
     std::vector<Ref<Renderer>> walk_;
-    std::uint64_t componentsVersion_ = 0;
+    std::uint64_t listenersVersion_ = 0;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<Ref<ScreenEffect>> effects_;
