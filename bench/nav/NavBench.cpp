@@ -207,7 +207,7 @@ struct ColliderHouse {
             GameObject& o = world.CreateObject("Box");
             o.transform().SetPosition(box.centre);
             auto collider = std::make_unique<BoxCollider>();
-            collider->size = 2.0f * box.half;
+            collider->SetSize(2.0f * box.half);
             o.AddComponent(std::move(collider));
         }
         if (!onAWideGround) navigation.Bake();

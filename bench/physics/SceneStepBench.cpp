@@ -75,7 +75,7 @@ struct Scene {
         RegisterPlayerTypes();
         GameObject& leaf = world.CreateObject("Leaf");
         test::AddConfigured<BoxCollider>(leaf, [](BoxCollider& c) {
-            c.size = {0.9f, 2, 0.06f};
+            c.SetSize({0.9f, 2, 0.06f});
             c.navigationStatic = false;
         });
         leaf.AddComponent<SwingingLeaf>();
@@ -93,10 +93,10 @@ struct Scene {
         ghost.AddComponent<NavMeshAgent>()->stoppingDistance = 0.5f;
         ghost.AddComponent<Chaser>()->target = &player;
         test::AddConfigured<SphereCollider>(ghost, [](SphereCollider& c) {
-            c.center = {0, 1, 0};
-            c.isTrigger = true;
+            c.SetCenter({0, 1, 0});
+            c.SetTrigger(true);
         });
-        test::AddConfigured<Rigidbody>(ghost, [](Rigidbody& r) { r.isKinematic = true; });
+        test::AddConfigured<Rigidbody>(ghost, [](Rigidbody& r) { r.SetKinematic(true); });
         Frame();
         std::filesystem::remove_all(folder);
     }
@@ -150,7 +150,7 @@ struct House {
         for (const test::LevelBox& box : bench::HouseAndGarden::Boxes()) {
             GameObject& o = world.CreateObject("Box");
             o.transform().SetPosition(box.centre);
-            test::AddConfigured<BoxCollider>(o, [&](BoxCollider& c) { c.size = 2.0f * box.half; });
+            test::AddConfigured<BoxCollider>(o, [&](BoxCollider& c) { c.SetSize(2.0f * box.half); });
         }
     }
 

@@ -14,7 +14,24 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetLayer(int layer) {
-    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    TellWatchers();
+}
+
+void GameObject::Watch(ObjectWatcher& watcher) {
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void GameObject::Unwatch(ObjectWatcher& watcher) {
+    for (ObjectWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_) {
+        if (*at != &watcher) continue;
+        *at = watcher.nextWatcher_;
+        watcher.nextWatcher_ = nullptr;
+        return;
+    }
 }
 
 void GameObject::SetActive(bool active) {

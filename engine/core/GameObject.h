@@ -20,6 +20,21 @@ class Component;
 template <class C, class... Args>
 std::unique_ptr<C> MakeComponent(Args&&... args);  // Component.h
 
+// Something that mirrors an object elsewhere (a physics body) and is told whenever the object's
+// place in the world changes (its transform or one above it) or its layer does, so that it need
+// not look every step. A watcher stops watching before it goes.
+class ObjectWatcher {
+  public:
+    virtual void ObjectChanged() = 0;
+
+  protected:
+    ~ObjectWatcher() = default;
+
+  private:
+    friend class GameObject;
+    ObjectWatcher* nextWatcher_ = nullptr;
+};
+
 class GameObject final : public Object {
   public:
     explicit GameObject(std::string name);
@@ -32,6 +47,9 @@ class GameObject final : public Object {
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+
+    void Watch(ObjectWatcher& watcher);
+    void Unwatch(ObjectWatcher& watcher);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -112,6 +130,11 @@ class GameObject final : public Object {
 
   private:
     friend class World;
+    friend class Transform;
+
+    void TellWatchers() {
+        for (ObjectWatcher* w = watchers_; w; w = w->nextWatcher_) w->ObjectChanged();
+    }
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -124,6 +147,7 @@ class GameObject final : public Object {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    ObjectWatcher* watchers_ = nullptr;
 };
 
 }  // namespace engine

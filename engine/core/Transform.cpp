@@ -55,6 +55,7 @@ const Transform* Transform::parentTransform() const {
 void Transform::MarkDirty() {
     ++version_;
     dirty_ = true;
+    owner_->TellWatchers();
     for (const auto& child : owner_->children()) child->transform().MarkDirty();
 }
 

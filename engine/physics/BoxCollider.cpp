@@ -7,7 +7,7 @@
 namespace engine {
 
 physics::ConvexShape BoxCollider::WorldShape() const {
-    return physics::BoxShape{0.5f * glm::abs(size * transform().lossyScale())};
+    return physics::BoxShape{0.5f * glm::abs(size_ * transform().lossyScale())};
 }
 
 }  // namespace engine

@@ -9,12 +9,20 @@ namespace engine {
 
 class BoxCollider final : public Collider {
   public:
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void SetSize(const glm::vec3& size) {
+        size_ = size;
+        Changed();
+    }
 
     physics::ConvexShape WorldShape() const override;
 
   protected:
-    glm::vec4 ShapeKey() const override { return {size, 0.0f}; }
+    glm::vec4 ShapeKey() const override { return {size_, 0.0f}; }
+
+  private:
+    friend void RegisterPhysicsTypes();
+    glm::vec3 size_{1.0f};
 };
 
 }  // namespace engine

@@ -9,7 +9,21 @@ namespace engine {
 
 physics::Pose Collider::WorldPose() const {
     const Transform& t = transform();
-    return {t.TransformPoint(center), t.rotation() * AxisRotation()};
+    return {t.TransformPoint(center_), t.rotation() * AxisRotation()};
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    center_ = center;
+    Changed();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Changed();
+}
+
+void Collider::Changed() {
+    if (system_ && !queued_) system_->Queue(*this);
 }
 
 void Collider::OnEnable() {

@@ -14,18 +14,23 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/backend/PhysicsTypes.h"
 
 namespace engine {
 
+class PhysicsSystem;
 class Rigidbody;
+void RegisterPhysicsTypes();
 
-class Collider : public Component {
+class Collider : public Component, private ObjectWatcher {
   public:
     // In the object's own space, scaled with it.
-    glm::vec3 center{0.0f};
-    bool isTrigger = false;
+    const glm::vec3& center() const { return center_; }
+    void SetCenter(const glm::vec3& center);
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
     // Off keeps a door leaf or a prop out of the navigation mesh baked from the level.
     bool navigationStatic = true;
 
@@ -46,10 +51,21 @@ class Collider : public Component {
     virtual glm::quat AxisRotation() const { return {1.0f, 0.0f, 0.0f, 0.0f}; }
     // The fields the shape is made from, so that a change made at run time reaches the body.
     virtual glm::vec4 ShapeKey() const = 0;
+    // To be called by a setter of a field the shape is made from.
+    void Changed();
 
   private:
     friend class PhysicsSystem;
+    friend void RegisterPhysicsTypes();
 
+    void ObjectChanged() override { Changed(); }
+
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+    // Set while live: the system that keeps the body, and whether it is to look at this collider
+    // again on its next step.
+    PhysicsSystem* system_ = nullptr;
+    bool queued_ = false;
     physics::BodyId body_{};
     physics::UserId userId_ = 0;
     physics::BodyKind kind_ = physics::BodyKind::Static;

@@ -19,20 +19,20 @@ void RegisterPhysicsTypes() {
         "CapsuleDirection",
         {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
     r.Class<Collider>("Collider")
-        .Field("center", &Collider::center)
-        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center_)
+        .Field("isTrigger", &Collider::isTrigger_)
         .Field("navigationStatic", &Collider::navigationStatic);
-    r.Class<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
+    r.Class<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size_);
     r.Class<SphereCollider>("SphereCollider")
         .Base<Collider>()
-        .Field("radius", &SphereCollider::radius);
+        .Field("radius", &SphereCollider::radius_);
     r.Class<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
     r.Class<Rigidbody>("Rigidbody")
-        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("isKinematic", &Rigidbody::isKinematic_)
         .Field("mass", &Rigidbody::mass);
 }
 

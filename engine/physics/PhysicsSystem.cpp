@@ -65,10 +65,10 @@ GameObject* PhysicsSystem::ObjectOf(physics::UserId id) const {
 // --- Colliders -----------------------------------------------------------------------------------
 
 physics::BodyKind PhysicsSystem::KindOf(const Collider& c) {
-    if (c.isTrigger) return physics::BodyKind::Trigger;
+    if (c.isTrigger_) return physics::BodyKind::Trigger;
     const Rigidbody* body = c.rigidbody_.get();
     if (body && body->enabled())
-        return body->isKinematic ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
+        return body->isKinematic() ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
     return physics::BodyKind::Static;
 }
 
@@ -78,6 +78,8 @@ void PhysicsSystem::Register(Collider& c) {
     c.userId_ = AddBodyOwner(c);
     c.slot_ = static_cast<std::int32_t>(colliders_.size());
     colliders_.emplace_back(&c);
+    c.system_ = this;
+    c.gameObject().Watch(c);
     MakeBody(c);
 }
 
@@ -95,7 +97,7 @@ void PhysicsSystem::MakeBody(Collider& c) {
     c.kind_ = desc.kind;
     SetDriving(c, desc.kind == physics::BodyKind::Dynamic && object.GetComponent<Collider>() == &c);
     c.syncedVersion_ = object.transform().version();
-    c.syncedCenter_ = c.center;
+    c.syncedCenter_ = c.center_;
     c.syncedKey_ = c.ShapeKey();
     c.syncedLayer_ = desc.layer;
 }
@@ -108,6 +110,14 @@ void PhysicsSystem::Unregister(Collider& c) {
     const physics::UserId id = c.userId_;
     colliders_[static_cast<std::size_t>(c.slot_)] = nullptr;
     ++colliderHoles_;
+    c.gameObject().Unwatch(c);
+    c.system_ = nullptr;
+    if (c.queued_) {
+        // It waits in one of the two lists.
+        std::erase(changed_, &c);
+        std::replace(syncing_.begin(), syncing_.end(), &c, static_cast<Collider*>(nullptr));
+        c.queued_ = false;
+    }
     c.slot_ = -1;
     c.body_ = {};
     c.userId_ = 0;
@@ -136,10 +146,23 @@ void PhysicsSystem::RefreshBodies(GameObject& object) {
     for (Collider* c : object.GetComponents<Collider>()) {
         if (c->slot_ < 0) continue;
         c->rigidbody_ = object.GetComponent<Rigidbody>();
-        if (KindOf(*c) == c->kind_ && c->HasBody()) continue;
+        if (KindOf(*c) == c->kind_ && c->HasBody()) {
+            // A Rigidbody on its way out still reads as live; the next step finds it gone.
+            c->Changed();
+            continue;
+        }
         Unregister(*c);
         Register(*c);
     }
+}
+
+void PhysicsSystem::QueueBodies(GameObject& object) {
+    for (Collider* c : object.GetComponents<Collider>()) c->Changed();
+}
+
+void PhysicsSystem::Queue(Collider& c) {
+    c.queued_ = true;
+    changed_.push_back(&c);
 }
 
 void PhysicsSystem::SyncBody(Collider& c) {
@@ -150,7 +173,7 @@ void PhysicsSystem::SyncBody(Collider& c) {
     }
     const Transform& t = c.gameObject().transform();
     const glm::vec4 key = c.ShapeKey();
-    const bool moved = t.version() != c.syncedVersion_ || c.center != c.syncedCenter_;
+    const bool moved = t.version() != c.syncedVersion_ || c.center_ != c.syncedCenter_;
     const bool reshaped = key != c.syncedKey_;
     if (!c.body_.valid()) {
         // A shape that could not be made is tried again once it is changed.
@@ -165,7 +188,7 @@ void PhysicsSystem::SyncBody(Collider& c) {
             c.syncedShape_ = shape;
         }
         c.syncedVersion_ = t.version();
-        c.syncedCenter_ = c.center;
+        c.syncedCenter_ = c.center_;
         c.syncedKey_ = key;
     }
     const int layer = c.gameObject().layer();
@@ -176,17 +199,21 @@ void PhysicsSystem::SyncBody(Collider& c) {
 }
 
 void PhysicsSystem::SyncBodies() {
-    // Re-made colliders join the end of the list and are looked at again, which finds them
-    // up to date.
-    // Every collider is looked at each step and most have not changed, so the walk waits on
-    // memory: the colliders and objects a few places ahead are asked for early.
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + 2 * kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + 2 * kAhead]);
-        if (i + kAhead < colliders_.size())
-            if (const Collider* ahead = colliders_[i + kAhead])
-                __builtin_prefetch(&ahead->gameObject());
-        if (Collider* c = colliders_[i]) SyncBody(*c);
+    // Only colliders told of a change since the last look are looked at, in the order of the
+    // colliders' list, as if every one were. A body made again on the way joins the end of the
+    // list up to date; what a trigger call changes on the way is looked at before this returns.
+    while (!changed_.empty()) {
+        std::swap(syncing_, changed_);
+        std::sort(syncing_.begin(), syncing_.end(),
+                  [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
+        for (std::size_t i = 0; i < syncing_.size(); ++i) {
+            Collider* c = syncing_[i];
+            // Emptied when a call on the way switched it off.
+            if (!c) continue;
+            c->queued_ = false;
+            SyncBody(*c);
+        }
+        syncing_.clear();
     }
 }
 
@@ -208,7 +235,7 @@ void PhysicsSystem::PlaceDrivenObjects() {
         const physics::Pose pose = backend_.GetPose(c->body_);
         Transform& t = c->gameObject().transform();
         t.SetRotation(pose.rotation * glm::inverse(c->AxisRotation()));
-        t.SetPosition(pose.position - (t.TransformPoint(c->center) - t.position()));
+        t.SetPosition(pose.position - (t.TransformPoint(c->center_) - t.position()));
         c->syncedVersion_ = t.version();
     }
 }
@@ -282,6 +309,7 @@ void PhysicsSystem::OnSceneUnloaded(World&) {
     overlaps_.clear();
     colliders_.clear();
     driven_.clear();
+    changed_.clear();
     colliderHoles_ = 0;
 }
 

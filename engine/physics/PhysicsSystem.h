@@ -58,7 +58,8 @@ class PhysicsSystem : public System {
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Brings every body up to date with its object now, for a query that must see an object
-    // moved since the last physics step; each step does it first.
+    // moved since the last physics step; each step does it first. Only the colliders told of a
+    // change (their objects moved or changed layer, their fields or Rigidbody set) are looked at.
     void SyncBodies();
 
     void OnFixedStep(World& world) override;
@@ -77,6 +78,9 @@ class PhysicsSystem : public System {
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void RefreshBodies(GameObject& object);
+    // Has the object's colliders looked at again on the next sync.
+    void QueueBodies(GameObject& object);
+    void Queue(Collider& collider);
     void MakeBody(Collider& collider);
     void SyncBody(Collider& collider);
     void PlaceDrivenObjects();
@@ -97,6 +101,10 @@ class PhysicsSystem : public System {
     // The colliders whose bodies place their objects, in the order of colliders_; each leaves the
     // list as it is unregistered.
     std::vector<Collider*> driven_;
+    // Colliders to look at on the next sync, and those being looked at; a collider is in one at
+    // most (Collider::queued_), and leaves it as it is unregistered.
+    std::vector<Collider*> changed_;
+    std::vector<Collider*> syncing_;
     // Pairs that have entered and not yet exited, as delivered to the components.
     std::vector<Overlap> overlaps_;
     std::vector<physics::TriggerEvent> events_;

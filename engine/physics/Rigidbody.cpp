@@ -12,6 +12,13 @@ void Rigidbody::OnEnable() {
         physics->RefreshBodies(gameObject());
 }
 
+void Rigidbody::SetKinematic(bool kinematic) {
+    isKinematic_ = kinematic;
+    if (!IsActiveAndEnabled()) return;
+    if (PhysicsSystem* physics = world().GetSystem<PhysicsSystem>())
+        physics->QueueBodies(gameObject());
+}
+
 void Rigidbody::OnDisable() {
     if (PhysicsSystem* physics = world().GetSystem<PhysicsSystem>())
         physics->RefreshBodies(gameObject());

@@ -9,12 +9,18 @@ namespace engine {
 
 class Rigidbody final : public Component {
   public:
-    bool isKinematic = false;
+    bool isKinematic() const { return isKinematic_; }
+    void SetKinematic(bool kinematic);
+    // Read when a body is made.
     float mass = 1.0f;
 
   protected:
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    friend void RegisterPhysicsTypes();
+    bool isKinematic_ = false;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 physics::ConvexShape SphereCollider::WorldShape() const {
     const glm::vec3 scale = glm::abs(transform().lossyScale());
-    return physics::SphereShape{std::abs(radius) * glm::max(scale.x, glm::max(scale.y, scale.z))};
+    return physics::SphereShape{std::abs(radius_) * glm::max(scale.x, glm::max(scale.y, scale.z))};
 }
 
 }  // namespace engine

@@ -8,12 +8,20 @@ namespace engine {
 
 class SphereCollider final : public Collider {
   public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        Changed();
+    }
 
     physics::ConvexShape WorldShape() const override;
 
   protected:
-    glm::vec4 ShapeKey() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+    glm::vec4 ShapeKey() const override { return {radius_, 0.0f, 0.0f, 0.0f}; }
+
+  private:
+    friend void RegisterPhysicsTypes();
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

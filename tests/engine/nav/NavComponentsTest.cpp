@@ -102,7 +102,7 @@ TEST(NavComponentsTest, TheMeshIsBakedFromLevelCollidersOnlyAtTheFirstFrame) {
         {"a kinematic body in the doorway",
          [](World&, TwoRoomsScene& s) {
              s.doorCollider->navigationStatic = true;
-             AddConfigured<Rigidbody>(*s.door, [](Rigidbody& r) { r.isKinematic = true; });
+             AddConfigured<Rigidbody>(*s.door, [](Rigidbody& r) { r.SetKinematic(true); });
          },
          nav::PathStatus::Complete},
         {"a trigger volume across the corridor, which is walked through",
@@ -201,10 +201,10 @@ TEST(NavComponentsTest, AnAgentWalksToAFixedTargetAndItsKinematicColliderGoesWit
     TwoRoomsScene scene(stage.world);
     NavMeshAgent& agent = stage.AddAgent("Ghost", TwoRoomsLevel::RoomACentre());
     AddConfigured<SphereCollider>(agent.gameObject(), [](SphereCollider& c) {
-        c.center = {0, 1, 0};
-        c.radius = 0.3f;
+        c.SetCenter({0, 1, 0});
+        c.SetRadius(0.3f);
     });
-    AddConfigured<Rigidbody>(agent.gameObject(), [](Rigidbody& r) { r.isKinematic = true; });
+    AddConfigured<Rigidbody>(agent.gameObject(), [](Rigidbody& r) { r.SetKinematic(true); });
     // Asked for before the first frame bakes the mesh: taken up once it is.
     EXPECT_TRUE(agent.SetDestination(TwoRoomsLevel::RoomBCentre()));
 

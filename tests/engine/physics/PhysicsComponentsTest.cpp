@@ -46,8 +46,8 @@ struct Stage {
         o.SetTag("Player");
         o.SetLayer(31);
         o.transform().SetPosition(at);
-        AddConfigured<SphereCollider>(o, [](SphereCollider& c) { c.radius = 0.3f; });
-        AddConfigured<Rigidbody>(o, [](Rigidbody& r) { r.isKinematic = true; });
+        AddConfigured<SphereCollider>(o, [](SphereCollider& c) { c.SetRadius(0.3f); });
+        AddConfigured<Rigidbody>(o, [](Rigidbody& r) { r.SetKinematic(true); });
         return o;
     }
 
@@ -158,7 +158,8 @@ TEST(PhysicsComponentsTest, ALevelColliderFollowsItsObjectAndItsFieldsChangedAtR
     // Made thinner at run time, then scaled back up with its parent.
     door.transform().SetEulerAngles({0, 0, 0});
     door.transform().SetPosition({4, 1, 0});
-    stage.scene.doorCollider->size.z = 0.5f;
+    stage.scene.doorCollider->SetSize({stage.scene.doorCollider->size().x,
+                                       stage.scene.doorCollider->size().y, 0.5f});
     stage.physics.SyncBodies();
     EXPECT_FALSE(ProbeDoorway(stage.world, 0.5f));
     stage.scene.level->transform().SetLocalScale({1, 1, 2.5f});
@@ -200,13 +201,13 @@ TEST(PhysicsComponentsTest, ACapsuleLiesAlongTheAxisItIsGiven) {
     GameObject& log = stage.world.CreateObject("Log");
     log.transform().SetPosition({-7, 0.3f, 0});
     auto& capsule = AddConfigured<CapsuleCollider>(log, [](CapsuleCollider& c) {
-        c.radius = 0.3f;
-        c.height = 3;
-        c.direction = CapsuleDirection::X;
+        c.SetRadius(0.3f);
+        c.SetHeight(3);
+        c.SetDirection(CapsuleDirection::X);
     });
     const auto down = [&](float x) { return Raycast(stage.world, {x, 2, 0}, {0, -1, 0}, 1.65f); };
     EXPECT_TRUE(down(-5.7f));
-    capsule.direction = CapsuleDirection::Z;
+    capsule.SetDirection(CapsuleDirection::Z);
     stage.Steps(1);
     EXPECT_FALSE(down(-5.7f));
     EXPECT_TRUE(Raycast(stage.world, {-7, 2, 1.3f}, {0, -1, 0}, 1.65f));
@@ -216,12 +217,52 @@ TEST(PhysicsComponentsTest, ABodyWithoutKinematicFallsAndCarriesItsObject) {
     Stage stage;
     GameObject& crate = stage.world.CreateObject("Crate");
     crate.transform().SetPosition({-7, 3, 0});
-    AddConfigured<BoxCollider>(crate, [](BoxCollider& c) { c.size = glm::vec3(0.5f); });
+    AddConfigured<BoxCollider>(crate, [](BoxCollider& c) { c.SetSize(glm::vec3(0.5f)); });
     crate.AddComponent<Rigidbody>();
     ASSERT_EQ(crate.GetComponent<BoxCollider>()->bodyKind(), physics::BodyKind::Dynamic);
     stage.Steps(150);
     EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.02f);
     EXPECT_NEAR(crate.transform().position().x, -7.0f, 0.02f);
+}
+
+// Bodies are brought up to date only when told of a change, so every way of changing one is tried.
+TEST(PhysicsComponentsTest, ABodyTakesTheKindAndPlaceItsFieldsAndRigidbodyGiveItAtRunTime) {
+    Stage stage;
+    GameObject& crate = stage.world.CreateObject("Crate");
+    crate.transform().SetPosition({-7, 0.25f, 0});
+    auto& box = AddConfigured<BoxCollider>(crate, [](BoxCollider& c) { c.SetSize(glm::vec3(0.5f)); });
+    auto& body = AddConfigured<Rigidbody>(crate, [](Rigidbody& r) { r.SetKinematic(true); });
+    const auto kind = [&] { return box.bodyKind(); };
+    ASSERT_EQ(kind(), physics::BodyKind::Kinematic);
+
+    box.SetTrigger(true);
+    stage.Steps(1);
+    EXPECT_EQ(kind(), physics::BodyKind::Trigger);
+    box.SetTrigger(false);
+    body.SetKinematic(false);
+    stage.Steps(1);
+    EXPECT_EQ(kind(), physics::BodyKind::Dynamic);
+    body.SetKinematic(true);
+    stage.Steps(1);
+    EXPECT_EQ(kind(), physics::BodyKind::Kinematic);
+    // Gone at the end of the frame, and the step after that finds it gone.
+    stage.world.Destroy(body);
+    stage.Steps(2);
+    EXPECT_EQ(kind(), physics::BodyKind::Static);
+
+    // Moved off its object's centre, then its object put on another layer.
+    const auto down = [&](float z) {
+        const auto hit = Raycast(stage.world, {-7, 2, z}, {0, -1, 0}, 3);
+        return hit && hit->gameObject.get() == &crate;
+    };
+    EXPECT_TRUE(down(0));
+    box.SetCenter({0, 0, 1});
+    stage.physics.SyncBodies();
+    EXPECT_FALSE(down(0));
+    EXPECT_TRUE(down(1));
+    crate.SetLayer(kIgnoreRaycastLayer);
+    stage.Steps(1);
+    EXPECT_FALSE(down(1));
 }
 
 TEST(PhysicsComponentsTest, CollidersAndBodiesAreReadFromASceneFile) {
@@ -245,7 +286,7 @@ TEST(PhysicsComponentsTest, CollidersAndBodiesAreReadFromASceneFile) {
     ASSERT_TRUE(scenes.LoadNow("hall"));
 
     const auto* door = stage.world.FindPath("/Door")->GetComponent<BoxCollider>();
-    EXPECT_EQ(door->size, glm::vec3(0.1f, 2, 1));
+    EXPECT_EQ(door->size(), glm::vec3(0.1f, 2, 1));
     EXPECT_FALSE(door->navigationStatic);
     const auto hit =
         Raycast(stage.world, {0, 1, 0}, {1, 0, 0}, 5, {.layers = physics::LayerBit(5)});
@@ -255,7 +296,7 @@ TEST(PhysicsComponentsTest, CollidersAndBodiesAreReadFromASceneFile) {
     GameObject& ghost = *stage.world.FindPath("/Ghost");
     const auto* zone = ghost.GetComponent<CapsuleCollider>();
     EXPECT_EQ(zone->bodyKind(), physics::BodyKind::Trigger);
-    EXPECT_EQ(zone->center, glm::vec3(0, 1, 0));
+    EXPECT_EQ(zone->center(), glm::vec3(0, 1, 0));
     EXPECT_FALSE(ghost.GetComponent<SphereCollider>()->HasBody());
     EXPECT_EQ(ghost.GetComponent<Rigidbody>()->mass, 70.0f);
 }

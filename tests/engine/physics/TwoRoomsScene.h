@@ -59,8 +59,8 @@ struct TwoRoomsScene {
         GameObject& o = world.CreateObject(std::move(name), parent);
         o.transform().SetPosition(box.centre);
         AddConfigured<BoxCollider>(o, [&](BoxCollider& c) {
-            c.size = 2.0f * box.half;
-            c.isTrigger = isTrigger;
+            c.SetSize(2.0f * box.half);
+            c.SetTrigger(isTrigger);
         });
         return o;
     }

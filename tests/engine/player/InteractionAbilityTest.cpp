@@ -58,7 +58,7 @@ class InteractionAbilityTest : public ::testing::Test {
         GameObject& o = w_.world.CreateObject(name);
         o.transform().SetPosition(at);
         GameObject& shape = handleAsChild ? w_.world.CreateObject("Handle", &o) : o;
-        AddConfigured<BoxCollider>(shape, [](BoxCollider& c) { c.size = {0.4f, 0.4f, 0.2f}; });
+        AddConfigured<BoxCollider>(shape, [](BoxCollider& c) { c.SetSize({0.4f, 0.4f, 0.2f}); });
         return *o.AddComponent<Lever>();
     }
 

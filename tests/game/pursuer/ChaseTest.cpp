@@ -156,8 +156,8 @@ TEST_F(Chase, TheKillZoneTakesThePlayerOnceAndNothingElse) {
     player.Teleport({0, 0.05f, 3}, glm::quat(1, 0, 0, 0));
     // Something else walking into her first: a body on another layer.
     engine::GameObject& crate = world().CreateObject("Crate");
-    crate.AddComponent<engine::Rigidbody>()->isKinematic = true;
-    crate.AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    crate.AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    crate.AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     crate.transform().SetPosition(ghost().transform().position() + glm::vec3(0, 0.5f, 0));
     Frames(3);
     EXPECT_FALSE(ghost().GetComponent<VorgathaMakeDead>()->da);
