@@ -162,7 +162,7 @@ std::vector<std::pair<glm::ivec3, gl::MeshData>> BakePrimitive(gl::PrimitiveShap
 // --- Following the renderers ---------------------------------------------------------------------
 
 std::size_t StaticBatches::CellHash::operator()(const Cell& c) const {
-    std::size_t h = std::hash<const void*>()(c.material);
+    std::size_t h = std::hash<int>()(c.pattern);
     for (int v : {c.layer, c.at.x, c.at.y, c.at.z}) h = h * 1000003u ^ std::hash<int>()(v);
     return h;
 }
@@ -179,6 +179,7 @@ void StaticBatches::Clear() {
         if (batch.mesh.valid()) drop_(batch.mesh);
     batches_.clear();
     tracks_.clear();
+    looks_.clear();
     draws_.clear();
 }
 
@@ -189,13 +190,19 @@ bool StaticBatches::Take(const MeshRenderer& renderer, const glm::mat4& world) {
     const int layer = renderer.gameObject().layer();
     auto [it, added] = tracks_.try_emplace(&renderer);
     Track& t = it->second;
+    const Look* look = material ? &LookOf(*material) : nullptr;
     const bool same = !added && t.world == world && t.material == material && t.model == model &&
-                      t.shape == shape && t.layer == layer;
+                      t.shape == shape && t.layer == layer &&
+                      (!look || (t.surface == look->surface && t.pattern == look->pattern));
     t.seen = frame_;
     if (!same) {
         if (t.joined) Leave(&renderer, t);
         t.world = world;
         t.material = material;
+        if (look) {
+            t.surface = look->surface;
+            t.pattern = look->pattern;
+        }
         t.model = model;
         t.shape = shape;
         t.layer = layer;
@@ -206,6 +213,15 @@ bool StaticBatches::Take(const MeshRenderer& renderer, const glm::mat4& world) {
     if (t.joined && !opaque) Leave(&renderer, t);
     if (!t.joined && opaque && ++t.steadyFrames >= kSettleFrames) Join(&renderer, t);
     return t.joined;
+}
+
+const StaticBatches::Look& StaticBatches::LookOf(const Material& material) {
+    Look& look = looks_[&material];
+    if (look.frame != frame_) {
+        const gl::Material drawn = material.ToRenderer();
+        look = {gl::SurfaceOf(drawn), static_cast<int>(drawn.pattern), frame_};
+    }
+    return look;
 }
 
 void StaticBatches::Join(const MeshRenderer* renderer, Track& track) {
@@ -231,9 +247,9 @@ bool StaticBatches::Occludes(const Track& track) {
 std::vector<StaticBatches::Cell> StaticBatches::CellsOf(const Track& track) {
     std::vector<Cell> cells;
     for (const auto& [at, mesh] : track.pieces) {
-        cells.push_back({track.material, track.layer, at});
+        cells.push_back({track.pattern, track.layer, at});
         if (!Occludes(track)) continue;
-        const Cell depth{nullptr, track.layer, DepthCell(at)};
+        const Cell depth{kDepth, track.layer, DepthCell(at)};
         if (std::find(cells.begin(), cells.end(), depth) == cells.end()) cells.push_back(depth);
     }
     return cells;
@@ -256,17 +272,21 @@ void StaticBatches::Leave(const MeshRenderer* renderer, Track& track) {
 // --- The batches ---------------------------------------------------------------------------------
 
 void StaticBatches::Rebuild(const Cell& cell, Batch& batch) {
+    const bool depth = cell.pattern == kDepth;
     gl::MeshData joined;
+    batch.look = nullptr;
     for (const MeshRenderer* member : batch.members) {
         const Track& t = tracks_.at(member);
+        if (!depth) batch.look = t.material;
         for (const auto& [at, piece] : t.pieces) {
-            if ((cell.material ? at : DepthCell(at)) != cell.at) continue;
-            if (!cell.material && !Occludes(t)) continue;
+            if ((depth ? DepthCell(at) : at) != cell.at) continue;
+            if (depth && !Occludes(t)) continue;
             const auto base = static_cast<std::uint32_t>(joined.positions.size());
             joined.positions.insert(joined.positions.end(), piece.positions.begin(),
                                     piece.positions.end());
             joined.normals.insert(joined.normals.end(), piece.normals.begin(), piece.normals.end());
             joined.uvs.insert(joined.uvs.end(), piece.uvs.begin(), piece.uvs.end());
+            if (!depth) joined.surfaces.insert(joined.surfaces.end(), piece.positions.size(), t.surface);
             for (std::uint32_t index : piece.indices) joined.indices.push_back(base + index);
         }
     }
@@ -293,9 +313,10 @@ const std::vector<StaticBatches::Draw>& StaticBatches::Finish() {
             continue;
         }
         if (batch.dirty) Rebuild(it->first, batch);
-        if (batch.mesh.valid()) draws_.push_back({batch.mesh, it->first.material, it->first.layer});
+        if (batch.mesh.valid()) draws_.push_back({batch.mesh, batch.look, it->first.layer});
         ++it;
     }
+    std::erase_if(looks_, [this](const auto& entry) { return entry.second.frame != frame_; });
     ++frame_;
     return draws_;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Static meshes gathered into few draws. A mesh renderer whose placement, shape or model,
 // material and layer have stayed the same for kSettleFrames frames joins a batch: one mesh, in
-// world space, of every such renderer of the same material and layer within one cell of a
-// kCell-metre grid. Each batch is one draw, so a furnished room costs a handful of draws instead of
-// hundreds, and a batch takes only the lamps that reach its cell, so a long floor or wall cut into
-// cells is lit by the lamps of the room it lies in rather than by every lamp of the house. A
+// world space, of every such renderer of the same surface pattern and layer within one cell of a
+// kCell-metre grid. Its vertices carry their own material's colours, glow, highlights and pattern
+// scale (gl::VertexSurface), so the blue chair and the brown table of a room are one draw. Each
+// batch is one draw, so a furnished room costs a handful of draws instead of hundreds, and a batch
+// takes only the lamps that reach its cell, so a long floor or wall cut into cells is lit by the
+// lamps of the room it lies in rather than by every lamp of the house. A material changed at run
+// time counts as a change of its renderers. A
 // renderer that moves, changes or goes leaves its batch at once (the batch is remade) and is drawn
 // on its own until it settles again: a door swinging open, a picked-up key.
 //
@@ -51,8 +54,9 @@ class StaticBatches {
     using MeshMaker = std::function<gl::MeshHandle(const gl::MeshData&)>;
     using MeshDropper = std::function<void(gl::MeshHandle)>;
 
-    // A batch to draw. One without a material is the depth of every batch of its cell, whatever
-    // their materials, drawn before anything is lit (DrawItem::depthOnly).
+    // A batch to draw, with the material of one of its members, for its pattern. One without a
+    // material is the depth of every batch of its cell, whatever their materials, drawn before
+    // anything is lit (DrawItem::depthOnly).
     struct Draw {
         gl::MeshHandle mesh;
         const Material* material = nullptr;
@@ -76,8 +80,10 @@ class StaticBatches {
     std::size_t batchCount() const { return batches_.size(); }
 
   private:
+    // The depth's cells have no pattern.
+    static constexpr int kDepth = -1;
     struct Cell {
-        const Material* material;
+        int pattern;
         int layer;
         glm::ivec3 at;
         friend bool operator==(const Cell&, const Cell&) = default;
@@ -89,6 +95,9 @@ class StaticBatches {
     struct Track {
         glm::mat4 world;
         const Material* material;
+        // What the material gave when last seen.
+        gl::VertexSurface surface;
+        int pattern = 0;
         const Model* model;
         int shape;
         int layer;
@@ -100,6 +109,8 @@ class StaticBatches {
     };
     struct Batch {
         std::vector<const MeshRenderer*> members;
+        // A member's material, for the pattern; null for a depth.
+        const Material* look = nullptr;
         gl::MeshHandle mesh;
         bool dirty = true;
     };
@@ -121,6 +132,14 @@ class StaticBatches {
     MeshDropper drop_;
     std::uint64_t frame_ = 1;
     std::unordered_map<const MeshRenderer*, Track> tracks_;
+    // Each material's surface this frame, worked out once however many renderers share it.
+    struct Look {
+        gl::VertexSurface surface;
+        int pattern = 0;
+        std::uint64_t frame = 0;
+    };
+    const Look& LookOf(const Material& material);
+    std::unordered_map<const Material*, Look> looks_;
     std::unordered_map<Cell, Batch, CellHash> batches_;
     std::vector<Draw> draws_;
 };

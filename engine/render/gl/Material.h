@@ -3,8 +3,12 @@
 // changing one block (a lamp switched off, a wall darkened by a scare) changes every item drawn
 // with it in the next frame.
 
+#include <algorithm>
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/render/gl/MeshData.h"
 
 namespace engine::gl {
 
@@ -53,5 +57,13 @@ struct Material {
 
     friend bool operator==(const Material&, const Material&) = default;
 };
+
+// The values a draw of the material gives each of its pixels, as the shader takes them.
+inline VertexSurface SurfaceOf(const Material& m) {
+    // A zero pattern scale would divide the pattern into nothing but NaNs.
+    return {m.baseColor, m.emissive,
+            {std::max(m.specular, 0.0f), std::max(m.glossiness, 1.0f),
+             std::max(m.patternScale, 1e-3f)}};
+}
 
 }  // namespace engine::gl

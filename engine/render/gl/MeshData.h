@@ -6,17 +6,31 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <vector>
 
 namespace engine::gl {
 
+// What a material gives every pixel of a draw, carried by each vertex instead, so that one mesh
+// can join things of many colours (StaticBatches).
+struct VertexSurface {
+    glm::vec4 baseColor{1.0f};  // Linear
+    glm::vec3 emissive{0.0f};   // Linear
+    glm::vec3 shine{0.0f};      // Highlight strength, glossiness, pattern scale
+
+    friend bool operator==(const VertexSurface&, const VertexSurface&) = default;
+};
+
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;      // One per position, unit length
     std::vector<glm::vec2> uvs;          // One per position
     std::vector<std::uint32_t> indices;  // Three per triangle
+    // Empty, or one per position; when given, they stand in for the draw's material's colours,
+    // highlights and pattern scale (its pattern still comes from the material).
+    std::vector<VertexSurface> surfaces;
 };
 
 // Every primitive fits the unit cube centred on the origin, so a world matrix's scale is the

@@ -255,6 +255,9 @@ std::string CheckMeshData(const MeshData& mesh) {
     if (mesh.normals.size() != n || mesh.uvs.size() != n)
         return fmt::format("{} positions but {} normals and {} uvs; give one of each per vertex", n,
                            mesh.normals.size(), mesh.uvs.size());
+    if (!mesh.surfaces.empty() && mesh.surfaces.size() != n)
+        return fmt::format("{} positions but {} surfaces; give none or one per vertex", n,
+                           mesh.surfaces.size());
     if (mesh.indices.size() % 3 != 0)
         return fmt::format("{} indices is not a whole number of triangles", mesh.indices.size());
     const auto worst = std::max_element(mesh.indices.begin(), mesh.indices.end());

@@ -39,6 +39,11 @@ namespace {
 
 // --- GPU meshes and lit programs -----------------------------------------------------------------
 
+// Where the lit shader takes a material's values from (kLitVertex).
+constexpr GLuint kBaseColorAttribute = 3;
+constexpr GLuint kEmissiveAttribute = 4;
+constexpr GLuint kShineAttribute = 5;
+
 struct GpuMesh {
     GlVertexArray vertexArray;
     GlBuffer vertices;
@@ -50,7 +55,7 @@ struct GpuMesh {
 
 struct LitProgram {
     ShaderProgram program;
-    GLint world, normalMatrix, objectScale, baseColor, emissive, specular, patternScale, meshUv;
+    GLint world, normalMatrix, objectScale, meshUv;
     LightUniforms lights;
 };
 
@@ -62,12 +67,9 @@ LitProgram MakeLitProgram(GraphicsApi api, int pattern) {
     BindSceneBlock(program.id());
     auto at = [&](const char* name) { return program.Uniform(name); };
     const GLint world = at("u_world"), normalMatrix = at("u_normalMatrix"),
-                objectScale = at("u_objectScale"), baseColor = at("u_baseColor"),
-                emissive = at("u_emissive"), specular = at("u_specular"),
-                patternScale = at("u_patternScale"), meshUv = at("u_meshUv");
+                objectScale = at("u_objectScale"), meshUv = at("u_meshUv");
     const LightUniforms lights = LightUniforms::Of(program);
-    return {std::move(program), world,    normalMatrix, objectScale, baseColor,
-            emissive,           specular, patternScale, meshUv,      lights};
+    return {std::move(program), world, normalMatrix, objectScale, meshUv, lights};
 }
 
 // A draw item that passed the camera's culling, with its handles resolved.
@@ -200,12 +202,21 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
         return {};
     }
     GpuMesh mesh;
+    // Position, normal and uv; then, for a mesh that carries its surfaces, colour, glow and shine.
+    const bool surfaces = !data.surfaces.empty();
+    const std::size_t floats = surfaces ? 18 : 8;
     std::vector<float> interleaved;
-    interleaved.reserve(data.positions.size() * 8);
+    interleaved.reserve(data.positions.size() * floats);
     for (std::size_t i = 0; i < data.positions.size(); ++i) {
         const glm::vec3 p = data.positions[i], n = data.normals[i];
         const glm::vec2 uv = data.uvs[i];
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        if (!surfaces) continue;
+        const VertexSurface& v = data.surfaces[i];
+        interleaved.insert(interleaved.end(),
+                           {v.baseColor.x, v.baseColor.y, v.baseColor.z, v.baseColor.w,
+                            v.emissive.x, v.emissive.y, v.emissive.z, v.shine.x, v.shine.y,
+                            v.shine.z});
     }
     glBindVertexArray(mesh.vertexArray.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
@@ -215,15 +226,21 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    const auto stride = static_cast<GLsizei>(floats * sizeof(float));
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    // Without them the draw's material gives the values (DrawQueued).
+    if (surfaces) {
+        attribute(kBaseColorAttribute, 4, 8);
+        attribute(kEmissiveAttribute, 3, 12);
+        attribute(kShineAttribute, 3, 15);
+    }
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     mesh.bounds = ComputeBounds(data);
@@ -523,11 +540,11 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     glUniformMatrix4fv(p.world, 1, GL_FALSE, glm::value_ptr(world));
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform3fv(p.objectScale, 1, glm::value_ptr(scale));
-    glUniform4fv(p.baseColor, 1, glm::value_ptr(m.baseColor));
-    glUniform3fv(p.emissive, 1, glm::value_ptr(m.emissive));
-    glUniform2f(p.specular, std::max(m.specular, 0.0f), std::max(m.glossiness, 1.0f));
-    // A zero scale would divide the pattern into nothing but NaNs.
-    glUniform1f(p.patternScale, std::max(m.patternScale, 1e-3f));
+    // A mesh that carries its surfaces reads them from its vertices instead.
+    const VertexSurface surface = SurfaceOf(m);
+    glVertexAttrib4fv(kBaseColorAttribute, glm::value_ptr(surface.baseColor));
+    glVertexAttrib3fv(kEmissiveAttribute, glm::value_ptr(surface.emissive));
+    glVertexAttrib3fv(kShineAttribute, glm::value_ptr(surface.shine));
     glUniform1f(p.meshUv,
                 m.mapping == PatternMapping::MeshUv || q.item->bakedPattern ? 1.0f : 0.0f);
     p.lights.Upload(

@@ -90,6 +90,10 @@ const std::string_view kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+// The material's values: constant for a draw of one material, per vertex in a batch.
+layout(location = 3) in vec4 a_baseColor;
+layout(location = 4) in vec3 a_emissive;
+layout(location = 5) in vec3 a_shine;  // strength, glossiness, pattern scale
 
 uniform mat4 u_world;
 uniform mat3 u_normalMatrix;
@@ -99,6 +103,9 @@ uniform float u_meshUv;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_pattern;
+flat out vec4 v_baseColor;
+flat out vec3 v_emissive;
+flat out vec3 v_shine;
 
 // The depth pass must put every pixel at the depth this pass finds again.
 invariant gl_Position;
@@ -114,6 +121,9 @@ void main() {
     vec2 coord = axis.x > axis.z ? p.zy : p.xy;
     coord = axis.y > max(axis.x, axis.z) ? p.xz : coord;
     v_pattern = mix(coord, a_uv, u_meshUv);
+    v_baseColor = a_baseColor;
+    v_emissive = a_emissive;
+    v_shine = a_shine;
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -144,11 +154,9 @@ const std::string_view kLitFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_pattern;
-
-uniform vec4 u_baseColor;
-uniform vec3 u_emissive;
-uniform vec2 u_specular;  // strength, glossiness
-uniform float u_patternScale;
+flat in vec4 v_baseColor;
+flat in vec3 v_emissive;
+flat in vec3 v_shine;  // strength, glossiness, pattern scale
 
 out vec4 o_color;
 
@@ -352,20 +360,20 @@ void Lamp(int i, bool spot, vec3 p, vec3 n, vec3 r, float lobe, inout vec3 diffu
 
 void main() {
     vec3 n = normalize(v_normal);
-    vec2 p = v_pattern / u_patternScale;
+    vec2 p = v_pattern / v_shine.z;
     vec2 footprintXY = fwidth(p);
     float footprint = max(footprintXY.x, footprintXY.y);
 
-    Surface s = SurfaceAt(p, u_baseColor.rgb, footprint);
+    Surface s = SurfaceAt(p, v_baseColor.rgb, footprint);
 #if PATTERN != 0
-    n = Bump(n, v_worldPos, s.height * 0.004 * u_patternScale);
+    n = Bump(n, v_worldPos, s.height * 0.004 * v_shine.z);
 #endif
 
     vec3 toCamera = u_camera.xyz - v_worldPos;
     float dist = length(toCamera);
     vec3 v = toCamera / max(dist, 1e-4);
     vec3 r = reflect(-v, n);
-    float gloss = u_specular.y * s.gloss;
+    float gloss = v_shine.y * s.gloss;
     float lobe = gloss * 0.25;
     vec3 diffuse = u_ambient.rgb * (0.75 + 0.25 * n.y);
     vec3 shine = vec3(0.0);
@@ -373,19 +381,19 @@ void main() {
     for (int i = u_spotCount; i < u_lightCount; ++i)
         Lamp(i, false, v_worldPos, n, r, lobe, diffuse, shine);
 
-    float strength = u_specular.x * s.specular;
+    float strength = v_shine.x * s.specular;
     vec3 specColor = mix(vec3(1.0), s.albedo * 2.0, s.metal) * (strength * (gloss + 2.0) * 0.125);
     vec3 albedo = s.albedo * (1.0 - 0.7 * s.metal);
     // Wet and shiny things mirror a little of the night sky at grazing angles.
     float grazing = 1.0 - max(dot(n, v), 0.0);
     float grazing2 = grazing * grazing;
-    vec3 color = albedo * diffuse + shine * specColor + u_emissive;
+    vec3 color = albedo * diffuse + shine * specColor + v_emissive;
     color += u_ambient.rgb * (grazing2 * grazing2 * grazing * 4.0 * strength);
     color = mix(u_fogColor.rgb, color, FogFactor(dist));
 
     // Half a step of dither keeps the long dark gradients of fog from banding.
     float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    o_color = vec4(ToneMap(color) + (dither - 0.5) / 255.0, u_baseColor.a);
+    o_color = vec4(ToneMap(color) + (dither - 0.5) / 255.0, v_baseColor.a);
 }
 )";
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -34,7 +35,9 @@ class Batching : public ::testing::Test {
               },
               [this](gl::MeshHandle mesh) { dropped_.push_back(mesh.index); }) {
         plaster_->name = "plaster";
+        plaster_->pattern = gl::SurfacePattern::Plaster;
         wood_->name = "wood";
+        wood_->pattern = gl::SurfacePattern::WoodPlanks;
     }
 
     MeshRenderer& Add(const std::string& name, glm::vec3 at, glm::vec3 size,
@@ -80,7 +83,7 @@ class Batching : public ::testing::Test {
 
 using Names = std::vector<std::string>;
 
-TEST_F(Batching, WhatKeepsStillJoinsOneDrawPerMaterialAndCell) {
+TEST_F(Batching, WhatKeepsStillJoinsOneDrawPerPatternAndCell) {
     Add("Table", {1, 0.4f, 1}, {1.2f, 0.05f, 0.8f}, wood_);
     Add("Chair", {2, 0.2f, 1}, {0.4f, 0.4f, 0.4f}, wood_);
     Add("Wall", {2, 1.5f, 3}, {3, 3, 0.2f}, plaster_);
@@ -100,6 +103,40 @@ TEST_F(Batching, WhatKeepsStillJoinsOneDrawPerMaterialAndCell) {
     // Steady, nothing is remade.
     Frame();
     EXPECT_EQ(made_.size(), 5u);
+}
+
+// A blue cupboard against a white wall, both plaster: one draw whose vertices carry each one's
+// own colour; the cupboard repainted leaves the batch and comes back in its new colour.
+TEST_F(Batching, ThingsOfOnePatternShareADrawAndKeepTheirOwnColours) {
+    auto paint = std::make_shared<Material>();
+    paint->name = "blue paint";
+    paint->pattern = gl::SurfacePattern::Plaster;
+    paint->color = Color{0.2f, 0.3f, 0.8f, 1.0f};
+    paint->specular = 0.6f;
+    Add("Wall", {2, 1.5f, 3}, {3, 3, 0.2f}, plaster_);
+    Add("Cupboard", {2, 1, 2.5f}, {1, 2, 0.5f}, paint);
+    Settle();
+    ASSERT_EQ(Frame(), Names{});
+    ASSERT_EQ(draws_.size(), 2u) << "the plaster and the depth";
+    const auto surfaces = [&] {
+        const auto lit = std::find_if(draws_.begin(), draws_.end(),
+                                      [](const auto& d) { return d.material != nullptr; });
+        std::set<std::tuple<float, float, float, float>> seen;
+        for (const gl::VertexSurface& v : made_[lit->mesh.index - 1].surfaces)
+            seen.insert({v.baseColor.x, v.baseColor.z, v.shine.x, v.shine.z});
+        return seen;
+    };
+    const auto of = [](const Material& m) {
+        const gl::VertexSurface v = gl::SurfaceOf(m.ToRenderer());
+        return std::tuple{v.baseColor.x, v.baseColor.z, v.shine.x, v.shine.z};
+    };
+    EXPECT_EQ(surfaces(), (std::set{of(*plaster_), of(*paint)}));
+
+    paint->color = Color{0.8f, 0.1f, 0.1f, 1.0f};
+    EXPECT_EQ(Frame(), Names{"Cupboard"}) << "repainted, it is drawn on its own at once";
+    Settle();
+    EXPECT_EQ(Frame(), Names{});
+    EXPECT_EQ(surfaces(), (std::set{of(*plaster_), of(*paint)}));
 }
 
 TEST_F(Batching, ARendererThatMovesIsDrawnOnItsOwnAtOnceAndRejoinsOnceStill) {
