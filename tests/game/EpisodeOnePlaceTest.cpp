@@ -14,6 +14,7 @@
 #include "engine/player/CharacterController.h"
 #include "engine/player/ScriptedPlayer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatches.h"
 #include "pursuer/ShippedEpisode.h"
 
 namespace game::test {
@@ -122,13 +123,14 @@ struct View {
 
 class EpisodeOneViews : public EpisodeOnePlace {
   protected:
-    // Stands the player there, looking that way, and draws the frame as the window would, as
-    // test-output/screenshots/place_<name>.png; gives the frame's draw calls.
+    // Stands the player there, looking that way, and draws the frame as the window would once
+    // the view has settled, as test-output/screenshots/place_<name>.png; gives the frame's draw
+    // calls.
     int Look(const View& v) {
         player().Teleport(v.feet, engine::QuatFromEuler({0, v.yaw, 0}));
         Frames(3);
         player().camera()->SetPitch(v.pitch);
-        Frames(1);
+        DrawnFrames(engine::StaticBatches::kSettleFrames);
         Screenshot(std::string("place_") + v.name);
         if (!display()) return -1;
         RecordProperty(v.name, display()->stats().drawCalls);
@@ -153,15 +155,14 @@ TEST_F(EpisodeOneViews, EveryRoomIsDrawnInAtMostTwoHundredCalls) {
     for (const View& v : rooms) EXPECT_LE(Look(v), 200) << v.name;
 }
 
-// Outside, the whole house and its grounds can be in view at once: these pictures and their
-// counts are for a person to look at after a change to the place.
-TEST_F(EpisodeOneViews, TheGroundsAreDrawnFromTheWaysAPlayerLooks) {
+// Outside, the whole house and its grounds can be in view at once.
+TEST_F(EpisodeOneViews, TheGroundsAreDrawnInAtMostTwoHundredCallsFromTheWaysAPlayerLooks) {
     const View grounds[] = {
         {"path", {20, 0.05f, -182}, 0, 0},      {"yard_east", {33, 0, -165}, -90, 0},
         {"yard_well", {18, 0, -180}, 70, 0},    {"gate", {7.5f, 0, -141}, 0, 0},
         {"yard_west", {-14, 0, -158}, -100, 0}, {"edge_south", {20, 0, -196}, 180, 0},
     };
-    for (const View& v : grounds) EXPECT_GT(Look(v), 0) << v.name;
+    for (const View& v : grounds) EXPECT_LE(Look(v), 200) << v.name;
 }
 
 }  // namespace

@@ -91,16 +91,28 @@ void GameFixture::Frames(int count) {
     for (int i = 0; i < count; ++i) runtime_->Frame(kFrame);
 }
 
-engine::gl::Image GameFixture::Screenshot(const std::string& name, int width, int height) {
-    if (!render_) {
-        engine::gl::DeviceSettings settings;
-        settings.offscreen = true;
-        settings.width = width;
-        settings.height = height;
-        render_ = runtime_->OpenDisplay(settings);
-        EXPECT_NE(render_, nullptr) << "no off-screen display";
-        if (!render_) return {};
+bool GameFixture::OpenDisplay(int width, int height) {
+    if (render_) return true;
+    engine::gl::DeviceSettings settings;
+    settings.offscreen = true;
+    settings.width = width;
+    settings.height = height;
+    render_ = runtime_->OpenDisplay(settings);
+    EXPECT_NE(render_, nullptr) << "no off-screen display";
+    return render_ != nullptr;
+}
+
+void GameFixture::DrawnFrames(int count) {
+    if (!OpenDisplay(1280, 720)) return;
+    engine::gl::RenderTarget target(160, 90);
+    for (int i = 0; i < count; ++i) {
+        Frames(1);
+        render_->Draw(target);
     }
+}
+
+engine::gl::Image GameFixture::Screenshot(const std::string& name, int width, int height) {
+    if (!OpenDisplay(width, height)) return {};
     const auto dir = std::filesystem::path(VORGATHA_TEST_OUTPUT_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     engine::gl::RenderTarget target(width, height);

@@ -40,6 +40,9 @@ class GameFixture : public ::testing::Test {
     // test-output/screenshots/<name>.png for a person to look at, and gives the picture back
     // (empty when no display could be opened).
     engine::gl::Image Screenshot(const std::string& name, int width = 1280, int height = 720);
+    // Plays and draws frames off-screen, small, as the window draws them between two pictures:
+    // long enough for what keeps still to settle into its batches (StaticBatches).
+    void DrawnFrames(int count);
     // The display the screenshots are drawn on, once one has been taken; null before.
     engine::RenderSystem* display() { return render_; }
     // Game debug lines seen so far.
@@ -49,6 +52,9 @@ class GameFixture : public ::testing::Test {
     std::unique_ptr<app::Runtime> runtime_;
 
   private:
+    // Opens the off-screen display on first use; false when there is none.
+    bool OpenDisplay(int width, int height);
+
     std::vector<std::string> gameLines_;
     engine::RenderSystem* render_ = nullptr;
     int sink_ = 0;

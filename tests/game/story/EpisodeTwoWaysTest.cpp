@@ -3,7 +3,7 @@
 // doors open as they would have opened them. The escape and the outbuilding's last room move the
 // player, so the walk goes on from where they are set down: on the hill, then on the foundation.
 // And the edges: walking straight on in any direction never leaves the grounds, the yard behind
-// the gate or the hill.
+// the gate or the hill. Last, what is drawn: every room, the path and the hill.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/player/CameraController.h"
 #include "engine/player/CharacterController.h"
 #include "engine/player/EnableGameplayInput.h"
 #include "engine/player/ScriptedPlayer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/StaticBatches.h"
 #include "game/interactables/Door02.h"
 #include "game/interactables/Doors.h"
 #include "game/interactables/FenceDoorOpen.h"
@@ -174,6 +177,41 @@ INSTANTIATE_TEST_SUITE_P(EveryDirection, WalkingAwayInEpisodeTwo,
                          ::testing::Combine(::testing::Values(0, 1, 2),
                                             ::testing::Values(0.0f, 45.0f, 90.0f, 135.0f, 180.0f,
                                                               225.0f, 270.0f, 315.0f)));
+
+// --- What is drawn -------------------------------------------------------------------------------
+
+// The player stood in each place looking the way a person would, once the view has settled, drawn
+// as the window draws it (test-output/screenshots/episode2_<name>.png). The hill's outbuilding
+// is lit only once the story gets there, so its pictures are nearly black.
+TEST_F(EpisodeTwoWays, EveryRoomThePathAndTheHillAreDrawnInAtMostTwoHundredCalls) {
+    struct View {
+        const char* name;
+        glm::vec3 feet;
+        float yaw, pitch;
+    };
+    const View views[] = {
+        {"path", {20.0f, 0.05f, -186.0f}, 0, 5},
+        {"hall", {10.8f, 0.2f, -169.5f}, -30, 5},
+        {"back_room", {4.2f, 0.2f, -169.5f}, -35, 5},
+        {"kitchen", {10.5f, 0.2f, -154.5f}, -60, 5},
+        {"pantry", {1.0f, 0.2f, -149.8f}, -90, 10},
+        {"upstairs", {10.8f, 3.6f, -158.0f}, -140, 5},
+        {"hill", {-2.0f, 17.85f, -84.0f}, 180, 0},
+        {"outbuilding", {0.8f, 17.85f, -104.5f}, -20, 5},
+    };
+    // The intro's button shows after 1.5 s.
+    Seconds(2);
+    ASSERT_EQ(runtime_->ui().Click(Object("/Intro/Close")), "");
+    for (const View& v : views) {
+        SetDown(v.feet, v.yaw);
+        walker().camera()->SetPitch(v.pitch);
+        DrawnFrames(engine::StaticBatches::kSettleFrames);
+        Screenshot(std::string("episode2_") + v.name);
+        ASSERT_NE(display(), nullptr);
+        RecordProperty(v.name, display()->stats().drawCalls);
+        EXPECT_LE(display()->stats().drawCalls, 200) << v.name;
+    }
+}
 
 }  // namespace
 }  // namespace game::test
