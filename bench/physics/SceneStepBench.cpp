@@ -150,7 +150,8 @@ struct House {
         for (const test::LevelBox& box : bench::HouseAndGarden::Boxes()) {
             GameObject& o = world.CreateObject("Box");
             o.transform().SetPosition(box.centre);
-            test::AddConfigured<BoxCollider>(o, [&](BoxCollider& c) { c.SetSize(2.0f * box.half); });
+            test::AddConfigured<BoxCollider>(o,
+                                             [&](BoxCollider& c) { c.SetSize(2.0f * box.half); });
         }
     }
 

@@ -286,7 +286,8 @@ void StaticBatches::Rebuild(const Cell& cell, Batch& batch) {
                                     piece.positions.end());
             joined.normals.insert(joined.normals.end(), piece.normals.begin(), piece.normals.end());
             joined.uvs.insert(joined.uvs.end(), piece.uvs.begin(), piece.uvs.end());
-            if (!depth) joined.surfaces.insert(joined.surfaces.end(), piece.positions.size(), t.surface);
+            if (!depth)
+                joined.surfaces.insert(joined.surfaces.end(), piece.positions.size(), t.surface);
             for (std::uint32_t index : piece.indices) joined.indices.push_back(base + index);
         }
     }

@@ -61,7 +61,8 @@ struct Material {
 // The values a draw of the material gives each of its pixels, as the shader takes them.
 inline VertexSurface SurfaceOf(const Material& m) {
     // A zero pattern scale would divide the pattern into nothing but NaNs.
-    return {m.baseColor, m.emissive,
+    return {m.baseColor,
+            m.emissive,
             {std::max(m.specular, 0.0f), std::max(m.glossiness, 1.0f),
              std::max(m.patternScale, 1e-3f)}};
 }

@@ -213,10 +213,9 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
         if (!surfaces) continue;
         const VertexSurface& v = data.surfaces[i];
-        interleaved.insert(interleaved.end(),
-                           {v.baseColor.x, v.baseColor.y, v.baseColor.z, v.baseColor.w,
-                            v.emissive.x, v.emissive.y, v.emissive.z, v.shine.x, v.shine.y,
-                            v.shine.z});
+        interleaved.insert(interleaved.end(), {v.baseColor.x, v.baseColor.y, v.baseColor.z,
+                                               v.baseColor.w, v.emissive.x, v.emissive.y,
+                                               v.emissive.z, v.shine.x, v.shine.y, v.shine.z});
     }
     glBindVertexArray(mesh.vertexArray.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());

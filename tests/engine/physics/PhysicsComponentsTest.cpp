@@ -158,8 +158,8 @@ TEST(PhysicsComponentsTest, ALevelColliderFollowsItsObjectAndItsFieldsChangedAtR
     // Made thinner at run time, then scaled back up with its parent.
     door.transform().SetEulerAngles({0, 0, 0});
     door.transform().SetPosition({4, 1, 0});
-    stage.scene.doorCollider->SetSize({stage.scene.doorCollider->size().x,
-                                       stage.scene.doorCollider->size().y, 0.5f});
+    stage.scene.doorCollider->SetSize(
+        {stage.scene.doorCollider->size().x, stage.scene.doorCollider->size().y, 0.5f});
     stage.physics.SyncBodies();
     EXPECT_FALSE(ProbeDoorway(stage.world, 0.5f));
     stage.scene.level->transform().SetLocalScale({1, 1, 2.5f});
@@ -230,7 +230,8 @@ TEST(PhysicsComponentsTest, ABodyTakesTheKindAndPlaceItsFieldsAndRigidbodyGiveIt
     Stage stage;
     GameObject& crate = stage.world.CreateObject("Crate");
     crate.transform().SetPosition({-7, 0.25f, 0});
-    auto& box = AddConfigured<BoxCollider>(crate, [](BoxCollider& c) { c.SetSize(glm::vec3(0.5f)); });
+    auto& box =
+        AddConfigured<BoxCollider>(crate, [](BoxCollider& c) { c.SetSize(glm::vec3(0.5f)); });
     auto& body = AddConfigured<Rigidbody>(crate, [](Rigidbody& r) { r.SetKinematic(true); });
     const auto kind = [&] { return box.bodyKind(); };
     ASSERT_EQ(kind(), physics::BodyKind::Kinematic);
