@@ -9,6 +9,7 @@
 //   bench_render_scene --frames=N                   N frames a view instead of 2 s of them, for a
 //                                                   count of the work that load does not skew
 //                                                   (perf stat -e instructions:u)
+//   bench_render_scene --every-room                 draws what the house's walls hide too
 //
 // Each frame is what the window does between two presents: one frame of logic, the scene at the
 // internal resolution the game picks on this driver, the overlay, and a wait for the drawing to
@@ -120,6 +121,13 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Whether what the house's walls hide is left out, as the game does; --every-room draws it, to
+// show what that saves and that the pictures are the same.
+bool& RoomCulling() {
+    static bool on = true;
+    return on;
+}
+
 // Where each view's picture goes, when asked for.
 fs::path& PictureFolder() {
     static fs::path folder;
@@ -160,6 +168,7 @@ Game& SharedGame() {
         settings.height = kHeight;
         g.render = g.runtime->OpenDisplay(settings);
         if (!g.render) std::exit(1);
+        g.render->renderer().SetRoomCulling(RoomCulling());
         return g;
     }();
     return game;
@@ -262,6 +271,8 @@ int main(int argc, char** argv) {
         if (arg.rfind("--pictures=", 0) == 0) {
             PictureFolder() = arg.substr(11);
             fs::create_directories(PictureFolder());
+        } else if (arg == "--every-room") {
+            RoomCulling() = false;
         } else if (arg.rfind("--frames=", 0) == 0) {
             frames = std::max(1L, std::atol(arg.c_str() + 9));
         } else {

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Room.h"
 #include "engine/render/ScreenEffect.h"
 #include "engine/scene/AssetLibrary.h"
 
@@ -82,6 +83,8 @@ void RegisterRenderTypes() {
         .Field("spotAngle", &Light::spotAngle)
         .Field("innerSpotAngle", &Light::innerSpotAngle)
         .Field("cullingMask", &Light::cullingMask);
+    r.Class<Room>("Room").Field("center", &Room::center).Field("size", &Room::size);
+    r.Class<Opening>("Opening").Field("center", &Opening::center).Field("size", &Opening::size);
     r.Class<RenderSettings>("RenderSettings")
         .Field("ambient", &RenderSettings::ambient)
         .Field("fogMode", &RenderSettings::fogMode)

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Room.h"
 #include "engine/render/ScreenEffect.h"
 
 namespace engine {
@@ -67,6 +68,19 @@ void RenderScene::Add(ScreenEffect& e) {
 }
 void RenderScene::Remove(ScreenEffect& e) {
     Erase(effects_, e);
+}
+
+void RenderScene::Add(Room& r) {
+    rooms_.emplace_back(&r);
+}
+void RenderScene::Remove(Room& r) {
+    Erase(rooms_, r);
+}
+void RenderScene::Add(Opening& o) {
+    openings_.emplace_back(&o);
+}
+void RenderScene::Remove(Opening& o) {
+    Erase(openings_, o);
 }
 
 void RenderScene::SetScreenSize(int width, int height) {
@@ -176,6 +190,8 @@ void RenderScene::OnSceneUnloaded(World&) {
     lights_.clear();
     particles_.clear();
     effects_.clear();
+    rooms_.clear();
+    openings_.clear();
     views_.clear();
 }
 

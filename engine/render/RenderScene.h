@@ -1,9 +1,9 @@
 #pragma once
 // The render components of a world, gathered as they are switched on and off: cameras, renderers,
-// lights, particle systems and screen effects. Every frame, headless too, it works out which
-// renderers an enabled camera sees (by frustum, with each camera's culling mask) and calls
-// OnBecameVisible / OnBecameInvisible on their objects' components when that changes. Only the
-// renderers of objects with a component that hears these calls are followed so; whether any
+// lights, particle systems, screen effects, rooms and openings. Every frame, headless too, it works
+// out which renderers an enabled camera sees (by frustum, with each camera's culling mask) and
+// calls OnBecameVisible / OnBecameInvisible on their objects' components when that changes. Only
+// the renderers of objects with a component that hears these calls are followed so; whether any
 // other renderer is seen is worked out when asked (Renderer::IsVisible).
 //
 // Each camera's frustum is worked out once a frame, and again only after a visibility call (which
@@ -25,8 +25,10 @@ namespace engine {
 
 class Camera;
 class Light;
+class Opening;
 class ParticleSystem;
 class Renderer;
+class Room;
 class ScreenEffect;
 class World;
 
@@ -44,6 +46,10 @@ class RenderScene : public System {
     void Remove(ParticleSystem& p);
     void Add(ScreenEffect& e);
     void Remove(ScreenEffect& e);
+    void Add(Room& r);
+    void Remove(Room& r);
+    void Add(Opening& o);
+    void Remove(Opening& o);
 
     // The screen the cameras draw on; their aspect ratio follows it.
     void SetScreenSize(int width, int height);
@@ -56,6 +62,8 @@ class RenderScene : public System {
     const std::vector<Ref<Light>>& lights() const { return lights_; }
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return particles_; }
     const std::vector<Ref<ScreenEffect>>& effects() const { return effects_; }
+    const std::vector<Ref<Room>>& rooms() const { return rooms_; }
+    const std::vector<Ref<Opening>>& openings() const { return openings_; }
 
     void OnLateFrame(World& world) override;
     void OnSceneUnloaded(World& world) override;
@@ -97,6 +105,8 @@ class RenderScene : public System {
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<Ref<ScreenEffect>> effects_;
+    std::vector<Ref<Room>> rooms_;
+    std::vector<Ref<Opening>> openings_;
     std::vector<View> views_;
     // Starts past 0, which a renderer that has never been tested holds.
     std::uint64_t viewsVersion_ = 1;

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Room.h"
 #include "engine/render/ScreenEffect.h"
 #include "engine/render/gl/Image.h"
 
@@ -24,6 +25,10 @@ RenderSystem::RenderSystem(World& world, gl::GraphicsDevice& device)
     gl::Material fallback;
     fallback.baseColor = {0.5f, 0.5f, 0.5f, 1.0f};
     fallbackMaterial_ = renderer_->CreateMaterial(fallback);
+    // The frame's rooms are gathered before its renderers are taken.
+    batches_.SetPlacer([this](glm::vec3 lo, glm::vec3 hi) {
+        return gl::RoomCulling::PlaceOf(frame_.rooms, frame_.openings, lo, hi);
+    });
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -106,6 +111,19 @@ void RenderSystem::Build(int width, int height) {
             if (const Camera* c = ref.get(); c && c->IsActiveAndEnabled())
                 frame_.cameras.push_back(c->ToRenderer());
 
+        for (const auto& ref : scene->rooms())
+            if (const Room* r = ref.get(); r && r->IsActiveAndEnabled())
+                frame_.rooms.push_back(r->ToRenderer());
+        for (const auto& ref : scene->openings())
+            if (const Opening* o = ref.get(); o && o->IsActiveAndEnabled())
+                frame_.openings.push_back(o->ToRenderer());
+        // A batch's place names its room by number.
+        if (frame_.rooms != placedRooms_ || frame_.openings != placedOpenings_) {
+            placedRooms_ = frame_.rooms;
+            placedOpenings_ = frame_.openings;
+            batches_.PlaceAgain();
+        }
+
         // Materials are refreshed once a frame, so a change made by the game shows everywhere.
         std::unordered_map<const Material*, gl::MaterialHandle> used;
         auto handle = [&](const Material* m) {
@@ -123,7 +141,7 @@ void RenderSystem::Build(int width, int height) {
         }
         for (const StaticBatches::Draw& batch : batches_.Finish())
             frame_.items.push_back({batch.mesh, handle(batch.material), glm::mat4(1.0f),
-                                    batch.layer, true, batch.material == nullptr});
+                                    batch.layer, true, batch.material == nullptr, batch.place});
         for (const auto& ref : scene->lights())
             if (const Light* l = ref.get(); l && l->IsActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());

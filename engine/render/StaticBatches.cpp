@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -163,7 +164,7 @@ std::vector<std::pair<glm::ivec3, gl::MeshData>> BakePrimitive(gl::PrimitiveShap
 
 std::size_t StaticBatches::CellHash::operator()(const Cell& c) const {
     std::size_t h = std::hash<int>()(c.pattern);
-    for (int v : {c.layer, c.at.x, c.at.y, c.at.z}) h = h * 1000003u ^ std::hash<int>()(v);
+    for (int v : {c.layer, c.at.x, c.at.y, c.at.z, c.place}) h = h * 1000003u ^ std::hash<int>()(v);
     return h;
 }
 
@@ -230,10 +231,27 @@ void StaticBatches::Join(const MeshRenderer* renderer, Track& track) {
     track.pieces = track.model ? BakeMesh(track.model->mesh(), track.world, kCell, meshUv)
                                : BakePrimitive(static_cast<gl::PrimitiveShape>(track.shape),
                                                track.world, kCell, kSplitLimit, meshUv);
+    track.places.clear();
+    for (const auto& [at, mesh] : track.pieces) {
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (const glm::vec3& p : mesh.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        track.places.push_back(place_ && !mesh.positions.empty() ? place_(lo, hi) : 0);
+    }
     for (const Cell& cell : CellsOf(track)) {
         Batch& batch = batches_[cell];
         batch.members.push_back(renderer);
         batch.dirty = true;
+    }
+}
+
+void StaticBatches::PlaceAgain() {
+    for (auto& [renderer, track] : tracks_) {
+        if (!track.joined) continue;
+        Leave(renderer, track);
+        Join(renderer, track);
     }
 }
 
@@ -246,10 +264,12 @@ bool StaticBatches::Occludes(const Track& track) {
 
 std::vector<StaticBatches::Cell> StaticBatches::CellsOf(const Track& track) {
     std::vector<Cell> cells;
-    for (const auto& [at, mesh] : track.pieces) {
-        cells.push_back({track.pattern, track.layer, at});
+    for (std::size_t i = 0; i < track.pieces.size(); ++i) {
+        const glm::ivec3 at = track.pieces[i].first;
+        const int place = track.places[i];
+        cells.push_back({track.pattern, track.layer, at, place});
         if (!Occludes(track)) continue;
-        const Cell depth{kDepth, track.layer, DepthCell(at)};
+        const Cell depth{kDepth, track.layer, DepthCell(at), place};
         if (std::find(cells.begin(), cells.end(), depth) == cells.end()) cells.push_back(depth);
     }
     return cells;
@@ -267,6 +287,7 @@ void StaticBatches::Leave(const MeshRenderer* renderer, Track& track) {
         batch.dirty = true;
     }
     track.pieces.clear();
+    track.places.clear();
 }
 
 // --- The batches ---------------------------------------------------------------------------------
@@ -278,8 +299,9 @@ void StaticBatches::Rebuild(const Cell& cell, Batch& batch) {
     for (const MeshRenderer* member : batch.members) {
         const Track& t = tracks_.at(member);
         if (!depth) batch.look = t.material;
-        for (const auto& [at, piece] : t.pieces) {
-            if ((depth ? DepthCell(at) : at) != cell.at) continue;
+        for (std::size_t i = 0; i < t.pieces.size(); ++i) {
+            const auto& [at, piece] = t.pieces[i];
+            if ((depth ? DepthCell(at) : at) != cell.at || t.places[i] != cell.place) continue;
             if (depth && !Occludes(t)) continue;
             const auto base = static_cast<std::uint32_t>(joined.positions.size());
             joined.positions.insert(joined.positions.end(), piece.positions.begin(),
@@ -314,7 +336,8 @@ const std::vector<StaticBatches::Draw>& StaticBatches::Finish() {
             continue;
         }
         if (batch.dirty) Rebuild(it->first, batch);
-        if (batch.mesh.valid()) draws_.push_back({batch.mesh, batch.look, it->first.layer});
+        if (batch.mesh.valid())
+            draws_.push_back({batch.mesh, batch.look, it->first.layer, it->first.place});
         ++it;
     }
     std::erase_if(looks_, [this](const auto& entry) { return entry.second.frame != frame_; });

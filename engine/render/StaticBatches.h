@@ -20,6 +20,10 @@
 // drawn before lighting: a pixel behind a wall or a floor is then never lit, and lighting is what
 // a software renderer spends its time on.
 //
+// Where rooms are given (gl/RoomCulling.h), a cell's pieces are also kept apart by the room they
+// lie in, and by whether they lie within it or across its walls, so that a room's things are
+// batches of their own, which its walls can hide, and which take only the lamps near them.
+//
 // Nothing here touches GL: meshes are made and dropped through the functions given, so the
 // grouping can be tested without a display.
 
@@ -53,6 +57,9 @@ class StaticBatches {
 
     using MeshMaker = std::function<gl::MeshHandle(const gl::MeshData&)>;
     using MeshDropper = std::function<void(gl::MeshHandle)>;
+    // A number for where world-space bounds lie among the rooms, the same for the same place
+    // (gl::RoomCulling::PlaceOf); asked when a renderer joins.
+    using Placer = std::function<int(glm::vec3 lo, glm::vec3 hi)>;
 
     // A batch to draw, with the material of one of its members, for its pattern. One without a
     // material is the depth of every batch of its cell, whatever their materials, drawn before
@@ -61,12 +68,18 @@ class StaticBatches {
         gl::MeshHandle mesh;
         const Material* material = nullptr;
         int layer = 0;
+        // What the placer gave its pieces.
+        int place = 0;
     };
 
     StaticBatches(MeshMaker make, MeshDropper drop);
     ~StaticBatches();
     StaticBatches(const StaticBatches&) = delete;
     StaticBatches& operator=(const StaticBatches&) = delete;
+
+    void SetPlacer(Placer place) { place_ = std::move(place); }
+    // Asks the placer again for every renderer in a batch (the rooms have changed).
+    void PlaceAgain();
 
     // Each renderer drawn this frame, with its world matrix: true when it is drawn within a
     // batch, so the caller draws nothing of its own for it.
@@ -86,6 +99,7 @@ class StaticBatches {
         int pattern;
         int layer;
         glm::ivec3 at;
+        int place;
         friend bool operator==(const Cell&, const Cell&) = default;
     };
     struct CellHash {
@@ -104,8 +118,10 @@ class StaticBatches {
         int steadyFrames = 0;
         std::uint64_t seen = 0;
         bool joined = false;
-        // Its geometry in world space, a piece per cell, made when it joins.
+        // Its geometry in world space, a piece per cell, made when it joins, and where each
+        // piece lies among the rooms.
         std::vector<std::pair<glm::ivec3, gl::MeshData>> pieces;
+        std::vector<int> places;
     };
     struct Batch {
         std::vector<const MeshRenderer*> members;
@@ -130,6 +146,7 @@ class StaticBatches {
 
     MeshMaker make_;
     MeshDropper drop_;
+    Placer place_;
     std::uint64_t frame_ = 1;
     std::unordered_map<const MeshRenderer*, Track> tracks_;
     // Each material's surface this frame, worked out once however many renderers share it.

@@ -1,5 +1,5 @@
 // Episode 1 as a place: the grounds cannot be left, the kitchen's rain stays outside its wall,
-// and every room can be seen within the game's draw-call budget.
+// and every room can be seen within the game's draw-call budget, its walls hiding nothing seen.
 
 #include <gtest/gtest.h>
 
@@ -124,16 +124,18 @@ struct View {
 class EpisodeOneViews : public EpisodeOnePlace {
   protected:
     // Stands the player there, looking that way, and draws the frame as the window would once
-    // the view has settled, as test-output/screenshots/place_<name>.png; gives the frame's draw
-    // calls.
+    // the view has settled, as test-output/screenshots/place_<name>.png, the same with and without
+    // what the walls hide; gives the frame's draw calls.
     int Look(const View& v) {
         player().Teleport(v.feet, engine::QuatFromEuler({0, v.yaw, 0}));
         Frames(3);
         player().camera()->SetPitch(v.pitch);
         DrawnFrames(engine::StaticBatches::kSettleFrames);
         Screenshot(std::string("place_") + v.name);
+        const int hidden = ExpectWallsHideOnlyWhatIsUnseen(v.name);
         if (!display()) return -1;
         RecordProperty(v.name, display()->stats().drawCalls);
+        RecordProperty(std::string(v.name) + "_hidden_triangles", hidden);
         return display()->stats().drawCalls;
     }
 };

@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/RenderTarget.h"
@@ -120,6 +122,31 @@ engine::gl::Image GameFixture::Screenshot(const std::string& name, int width, in
     engine::gl::Image picture = target.Read();
     EXPECT_TRUE(engine::gl::WritePng(picture, (dir / (name + ".png")).string()));
     return picture;
+}
+
+int GameFixture::ExpectWallsHideOnlyWhatIsUnseen(const std::string& name) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    if (!OpenDisplay(kWidth, kHeight)) return 0;
+    engine::gl::RenderTarget target(kWidth, kHeight);
+    const auto draw = [&](bool cull) {
+        render_->renderer().SetRoomCulling(cull);
+        render_->Draw(target);
+        return std::pair(target.Read(), render_->stats().triangles);
+    };
+    const auto [every, all] = draw(false);
+    const auto [culled, drawn] = draw(true);
+    int differ = 0;
+    for (std::size_t i = 0; i < every.pixels.size(); i += 4)
+        for (std::size_t c = i; c < i + 3; ++c)
+            if (std::abs(every.pixels[c] - culled.pixels[c]) > 2) {
+                ++differ;
+                break;
+            }
+    // Where two walls meet, a crack of a pixel here and there shows what lies behind them, which
+    // may have been left out: a few hundred pixels of a 720p picture, never an object.
+    constexpr int kCrackPixels = kWidth * kHeight / 2000;
+    EXPECT_LE(differ, kCrackPixels) << name << ": the walls hid something seen";
+    return static_cast<int>(all - drawn);
 }
 
 }  // namespace game::test

@@ -40,6 +40,11 @@ class GameFixture : public ::testing::Test {
     // test-output/screenshots/<name>.png for a person to look at, and gives the picture back
     // (empty when no display could be opened).
     engine::gl::Image Screenshot(const std::string& name, int width = 1280, int height = 720);
+    // Draws the current frame as Screenshot does, once as the game does and once with nothing
+    // left out for the rooms' walls (gl::RoomCulling), and expects the same picture but for
+    // cracks a pixel wide: what the walls leave out is never seen. Gives how many triangles the
+    // walls saved.
+    int ExpectWallsHideOnlyWhatIsUnseen(const std::string& name);
     // Plays and draws frames off-screen, small, as the window draws them between two pictures:
     // long enough for what keeps still to settle into its batches (StaticBatches).
     void DrawnFrames(int count);

@@ -11,6 +11,7 @@
 // effects, overlay, the frame.
 
 #include "engine/render/gl/ResourceHandle.h"
+#include "engine/render/gl/RoomCulling.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -73,6 +74,10 @@ struct DrawItem {
     // static geometry of a region in one mesh, whatever its materials. The opaque lit items drawn
     // after it still write depth, so what it leaves out is drawn as ever.
     bool depthOnly = false;
+    // Where it lies among the frame's rooms (RoomCulling::PlaceOf), for a mesh made of many
+    // objects, whose bounds together may reach across rooms that none of them is in; -1 has it
+    // worked out from its bounds.
+    int place = -1;
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
@@ -214,6 +219,9 @@ struct RenderFrame {
     std::vector<Camera> cameras;
     std::vector<DrawItem> items;
     std::vector<Light> lights;
+    // Where walls hide what is behind them (RoomCulling).
+    std::vector<Box> rooms;
+    std::vector<Box> openings;
     Environment environment;
     std::vector<ParticleBatch> particles;
     ScreenEffects effects;
@@ -225,6 +233,8 @@ struct RenderFrame {
         cameras.clear();
         items.clear();
         lights.clear();
+        rooms.clear();
+        openings.clear();
         particles.clear();
         overlay.quads.clear();
         overlay.atlas = {};

@@ -85,6 +85,8 @@ struct DrawnWorld {
     std::vector<Camera> cameras;
     std::vector<DrawItem> items;
     std::vector<Light> lights;
+    std::vector<Box> rooms;
+    std::vector<Box> openings;
     std::vector<ParticleBatch> particles;
     Environment environment;
     glm::ivec2 size{0};
@@ -94,7 +96,7 @@ struct DrawnWorld {
     bool Shows(const RenderFrame& f, glm::ivec2 s, std::uint64_t r) const {
         return valid && s == size && r == resources && f.environment == environment &&
                f.cameras == cameras && f.items == items && f.particles == particles &&
-               SameLightInView(f.lights, s);
+               f.rooms == rooms && f.openings == openings && SameLightInView(f.lights, s);
     }
     // A lamp flickering in a room out of sight (a candle wavers under the pause menu too) leaves
     // the picture as it was.
@@ -122,6 +124,8 @@ struct DrawnWorld {
         cameras = f.cameras;
         items = f.items;
         lights = f.lights;
+        rooms = f.rooms;
+        openings = f.openings;
         particles = f.particles;
         environment = f.environment;
         size = s;
@@ -168,6 +172,8 @@ struct Renderer::Impl {
     std::vector<Queued> opaque;
     std::vector<Queued> blended;
     PackedLights packed;
+    RoomCulling walls;
+    bool cullByRooms = true;
 };
 
 // --- Construction and resources ------------------------------------------------------------------
@@ -299,6 +305,11 @@ void Renderer::RenderToWindow(const RenderFrame& frame) {
 
 void Renderer::SetResolutionScale(float scale) {
     impl_->resolutionScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+void Renderer::SetRoomCulling(bool on) {
+    impl_->cullByRooms = on;
+    ++impl_->resourcesVersion;
 }
 
 float Renderer::resolutionScale() const {
@@ -468,6 +479,9 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             visibleLights.push_back(static_cast<int>(i));
     }
 
+    const bool byRooms = cullByRooms && !frame.rooms.empty();
+    if (byRooms) walls.Begin(frame.rooms, frame.openings, viewProjection, camera.position);
+
     depthFirst.clear();
     opaque.clear();
     blended.clear();
@@ -478,6 +492,11 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             continue;
         const BoundingSphere bounds = TransformBounds(itemMeshes[i]->bounds, item.world);
         if (!frustum.Intersects(bounds)) continue;
+        if (byRooms) {
+            glm::vec3 lo, hi;
+            WorldBounds(item.world, itemMeshes[i]->lo, itemMeshes[i]->hi, lo, hi);
+            if (!walls.MaySee(item.place, lo, hi)) continue;
+        }
         const Queued q{&item, itemMeshes[i], itemMaterials[i],
                        glm::dot(bounds.center - camera.position, forward)};
         if (item.depthOnly)

@@ -54,6 +54,9 @@ class Renderer {
     // phones, where the cost is in shading pixels.
     void SetResolutionScale(float scale);
     float resolutionScale() const;
+    // Whether what the frame's rooms hide is left out (on unless switched off): off, every item in
+    // a camera's view is drawn, to show that leaving them out changes nothing that is seen.
+    void SetRoomCulling(bool on);
 
     // What the last frame drew.
     const RenderStats& stats() const;

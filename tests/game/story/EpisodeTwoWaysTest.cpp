@@ -207,8 +207,10 @@ TEST_F(EpisodeTwoWays, EveryRoomThePathAndTheHillAreDrawnInAtMostTwoHundredCalls
         walker().camera()->SetPitch(v.pitch);
         DrawnFrames(engine::StaticBatches::kSettleFrames);
         Screenshot(std::string("episode2_") + v.name);
+        const int hidden = ExpectWallsHideOnlyWhatIsUnseen(v.name);
         ASSERT_NE(display(), nullptr);
         RecordProperty(v.name, display()->stats().drawCalls);
+        RecordProperty(std::string(v.name) + "_hidden_triangles", hidden);
         EXPECT_LE(display()->stats().drawCalls, 200) << v.name;
     }
 }

@@ -1,0 +1,202 @@
+#include "engine/render/gl/RoomCulling.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine::gl {
+namespace {
+
+glm::vec3 Corner(glm::vec3 lo, glm::vec3 hi, int i) {
+    return {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+}
+
+// Nearer to the eye than this, a corner's place on the screen means nothing.
+constexpr float kNearestW = 1e-3f;
+
+bool Overlap(glm::vec3 aLo, glm::vec3 aHi, glm::vec3 bLo, glm::vec3 bHi) {
+    return glm::all(glm::lessThanEqual(aLo, bHi)) && glm::all(glm::lessThanEqual(bLo, aHi));
+}
+
+}  // namespace
+
+void WorldBounds(const glm::mat4& world, glm::vec3 lo, glm::vec3 hi, glm::vec3& worldLo,
+                 glm::vec3& worldHi) {
+    worldLo = glm::vec3(INFINITY);
+    worldHi = glm::vec3(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p = glm::vec3(world * glm::vec4(Corner(lo, hi, i), 1.0f));
+        worldLo = glm::min(worldLo, p);
+        worldHi = glm::max(worldHi, p);
+    }
+}
+
+RoomSide RoomCulling::SideOf(const Box& room, const glm::mat4& toRoom, glm::vec3 lo, glm::vec3 hi) {
+    glm::vec3 localLo, localHi;
+    WorldBounds(toRoom, lo, hi, localLo, localHi);
+    const glm::vec3 roomLo = room.lo - kSlack, roomHi = room.hi + kSlack;
+    if (glm::all(glm::greaterThanEqual(localLo, roomLo)) &&
+        glm::all(glm::lessThanEqual(localHi, roomHi)))
+        return RoomSide::Within;
+    if (glm::any(glm::lessThan(localHi, roomLo)) || glm::any(glm::greaterThan(localLo, roomHi)))
+        return RoomSide::Outside;
+    return RoomSide::Across;
+}
+
+int RoomCulling::PlaceOf(std::span<const Box> rooms, std::span<const Box> openings, glm::vec3 lo,
+                         glm::vec3 hi) {
+    bool inAnOpening = false;
+    for (const Box& opening : openings) {
+        glm::vec3 openingLo, openingHi;
+        WorldBounds(opening.world, opening.lo, opening.hi, openingLo, openingHi);
+        inAnOpening = inAnOpening || Overlap(lo, hi, openingLo, openingHi);
+    }
+    int place = 0;
+    float smallest = INFINITY;
+    for (std::size_t r = 0; r < rooms.size(); ++r) {
+        const RoomSide side = SideOf(rooms[r], glm::inverse(rooms[r].world), lo, hi);
+        if (side == RoomSide::Outside) continue;
+        glm::vec3 roomLo, roomHi;
+        WorldBounds(rooms[r].world, rooms[r].lo, rooms[r].hi, roomLo, roomHi);
+        const glm::vec3 extent = roomHi - roomLo;
+        const float volume = extent.x * extent.y * extent.z;
+        if (volume < smallest) {
+            smallest = volume;
+            place = 2 * static_cast<int>(r + 1) + (side == RoomSide::Within ? 1 : 0);
+        }
+    }
+    if (inAnOpening && place % 2 == 1) --place;
+    // Clear of every room, in the thickness of a wall: across, but of no room in particular.
+    if (inAnOpening && place == 0) place = 2 * static_cast<int>(rooms.size() + 1);
+    return place;
+}
+
+bool RoomCulling::OnScreen(glm::vec3 lo, glm::vec3 hi, Rect& rect) const {
+    glm::vec4 clip[8];
+    for (int i = 0; i < 8; ++i) clip[i] = viewProjection_ * glm::vec4(Corner(lo, hi, i), 1.0f);
+    rect = {glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+    bool any = false;
+    const auto take = [&](const glm::vec4& c) {
+        const glm::vec2 at = glm::vec2(c) / c.w;
+        rect.lo = glm::min(rect.lo, at);
+        rect.hi = glm::max(rect.hi, at);
+        any = true;
+    };
+    // The part of the box before the eye: its corners there, and where its edges leave.
+    for (int i = 0; i < 8; ++i) {
+        if (clip[i].w > kNearestW) take(clip[i]);
+        for (int axis = 1; axis < 8; axis <<= 1) {
+            const int j = i | axis;
+            if (j == i || (clip[i].w > kNearestW) == (clip[j].w > kNearestW)) continue;
+            const float t = (kNearestW - clip[i].w) / (clip[j].w - clip[i].w);
+            glm::vec4 c = clip[i] + (clip[j] - clip[i]) * t;
+            c.w = kNearestW;
+            take(c);
+        }
+    }
+    if (!any) return false;
+    rect.lo = glm::max(rect.lo, glm::vec2(-1.0f));
+    rect.hi = glm::min(rect.hi, glm::vec2(1.0f));
+    return rect.lo.x <= rect.hi.x && rect.lo.y <= rect.hi.y;
+}
+
+namespace {
+
+bool Contains(glm::vec3 lo, glm::vec3 hi, glm::vec3 point) {
+    return glm::all(glm::greaterThanEqual(point, lo)) && glm::all(glm::lessThanEqual(point, hi));
+}
+
+}  // namespace
+
+void RoomCulling::Begin(std::span<const Box> rooms, std::span<const Box> openings,
+                        const glm::mat4& viewProjection, glm::vec3 eye) {
+    viewProjection_ = viewProjection;
+    rooms_.resize(rooms.size());
+    outside_.clear();
+    // The smallest room that holds the eye is where it stands.
+    int standsIn = kOutside;
+    for (std::size_t r = 0; r < rooms.size(); ++r) {
+        Room& room = rooms_[r];
+        room.box = rooms[r];
+        room.toRoom = glm::inverse(rooms[r].world);
+        glm::vec3 lo, hi;
+        WorldBounds(room.box.world, room.box.lo, room.box.hi, lo, hi);
+        const glm::vec3 extent = hi - lo;
+        room.volume = extent.x * extent.y * extent.z;
+        room.seen.clear();
+        const glm::vec3 local = glm::vec3(room.toRoom * glm::vec4(eye, 1.0f));
+        if (Contains(room.box.lo, room.box.hi, local) &&
+            (standsIn == kOutside || room.volume < rooms_[standsIn].volume))
+            standsIn = static_cast<int>(r);
+    }
+    gaps_.resize(openings.size());
+    std::vector<int> starts;
+    if (standsIn != kOutside) starts.push_back(standsIn);
+    for (std::size_t g = 0; g < openings.size(); ++g) {
+        Gap& gap = gaps_[g];
+        glm::vec3 lo, hi;
+        WorldBounds(openings[g].world, openings[g].lo, openings[g].hi, lo, hi);
+        gap.sides.clear();
+        for (std::size_t r = 0; r < rooms_.size(); ++r)
+            if (SideOf(rooms_[r].box, rooms_[r].toRoom, lo, hi) != RoomSide::Outside)
+                gap.sides.push_back(static_cast<int>(r));
+        if (gap.sides.size() == 1) gap.sides.push_back(kOutside);
+        gap.lo = lo;
+        gap.hi = hi;
+        gap.onScreen = OnScreen(lo, hi, gap.rect);
+        // An eye in a doorway sees into every room the doorway joins.
+        if (Contains(lo, hi, eye)) starts.insert(starts.end(), gap.sides.begin(), gap.sides.end());
+    }
+    if (starts.empty()) starts.push_back(kOutside);
+    for (int room : starts) Visit(room, {glm::vec2(-1.0f), glm::vec2(1.0f)}, 0);
+}
+
+void RoomCulling::Visit(int room, Rect through, int depth) {
+    std::vector<Rect>& seen = SeenOf(room);
+    for (const Rect& r : seen)
+        if (glm::all(glm::lessThanEqual(r.lo, through.lo)) &&
+            glm::all(glm::greaterThanEqual(r.hi, through.hi)))
+            return;
+    seen.push_back(through);
+    if (depth >= kMaxDepth) return;
+    for (const Gap& gap : gaps_) {
+        if (!gap.onScreen || std::find(gap.sides.begin(), gap.sides.end(), room) == gap.sides.end())
+            continue;
+        const Rect beyond{glm::max(through.lo, gap.rect.lo), glm::min(through.hi, gap.rect.hi)};
+        if (beyond.lo.x > beyond.hi.x || beyond.lo.y > beyond.hi.y) continue;
+        for (int side : gap.sides)
+            if (side != room) Visit(side, beyond, depth + 1);
+    }
+}
+
+bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi) const {
+    int within = kOutside;
+    if (place >= 0) {
+        if (place > 0 && place % 2 == 0) return true;
+        within = place / 2 - 1;
+        if (within >= static_cast<int>(rooms_.size())) return true;
+    } else {
+        for (const Gap& gap : gaps_)
+            if (Overlap(lo, hi, gap.lo, gap.hi)) return true;
+        for (std::size_t r = 0; r < rooms_.size(); ++r) {
+            const Room& room = rooms_[r];
+            const RoomSide side = SideOf(room.box, room.toRoom, lo, hi);
+            if (side == RoomSide::Across) return true;
+            if (side == RoomSide::Within &&
+                (within == kOutside || room.volume < rooms_[within].volume))
+                within = static_cast<int>(r);
+        }
+    }
+    const std::vector<Rect>& seen = within == kOutside ? outside_ : rooms_[within].seen;
+    if (seen.empty()) return false;
+    Rect rect;
+    if (!OnScreen(lo, hi, rect)) return false;
+    return std::any_of(seen.begin(), seen.end(), [&](const Rect& r) {
+        return r.lo.x <= rect.hi.x && rect.lo.x <= r.hi.x && r.lo.y <= rect.hi.y &&
+               rect.lo.y <= r.hi.y;
+    });
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,95 @@
+#pragma once
+// What walls hide, worked out from rooms and the openings between them. A room is a box of air
+// closed on every side by walls, floor and ceiling except where an opening is (a doorway, a
+// stairwell); a room may lie within another (a pantry in a kitchen), which then has it walled off.
+// An opening joins the rooms it touches, and a room to the outside when it touches that one
+// alone. From the camera's room, or the outside, the openings in view are followed room to room,
+// each narrowing what can be seen beyond it to the part of the screen that it covers. A thing
+// within a room (the smallest that holds it), or outside them all, is drawn where it overlaps a
+// part of the screen through which its room is seen; a thing across a room's sides (its walls, a
+// floor under two rooms) or reaching into an opening (a door in its doorway) is drawn as if there
+// were no rooms. Overlapping
+// on the screen is never less than being seen, so this can draw something hidden, never hide
+// something seen.
+
+#include <span>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine::gl {
+
+// The box from `lo` to `hi` in the space that `world` places in the world.
+struct Box {
+    glm::mat4 world{1.0f};
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// The world-space box around a box placed by `world`.
+void WorldBounds(const glm::mat4& world, glm::vec3 lo, glm::vec3 hi, glm::vec3& worldLo,
+                 glm::vec3& worldHi);
+
+enum class RoomSide { Within, Outside, Across };
+
+class RoomCulling {
+  public:
+    // How much a thing within a room may reach into its walls, and how near to them a thing
+    // outside may come, in metres: less than any wall is thick.
+    static constexpr float kSlack = 0.05f;
+    // How many openings deep the rooms are followed.
+    static constexpr int kMaxDepth = 8;
+
+    // Sets the rooms up for one camera: where on its screen each room is seen.
+    void Begin(std::span<const Box> rooms, std::span<const Box> openings,
+               const glm::mat4& viewProjection, glm::vec3 eye);
+    // Whether a thing within these world-space bounds may be seen by that camera; `place`, if
+    // not -1, says where it lies among the rooms (PlaceOf), else its bounds do.
+    bool MaySee(int place, glm::vec3 lo, glm::vec3 hi) const;
+
+    // Where world-space bounds lie with respect to a room.
+    static RoomSide SideOf(const Box& room, const glm::mat4& toRoom, glm::vec3 lo, glm::vec3 hi);
+    // A number for where world-space bounds lie among the rooms: 0 clear of them all; otherwise
+    // it names the smallest room they are not clear of, and whether they are within it (odd) or
+    // across its sides (even). Bounds that reach into an opening (a door in its doorway, which
+    // may lie clear of every room in the thickness of the wall) are across the rooms it joins.
+    static int PlaceOf(std::span<const Box> rooms, std::span<const Box> openings, glm::vec3 lo,
+                       glm::vec3 hi);
+
+  private:
+    // Normalised device coordinates, clipped to the screen.
+    struct Rect {
+        glm::vec2 lo;
+        glm::vec2 hi;
+    };
+    struct Room {
+        Box box;
+        glm::mat4 toRoom;
+        float volume = 0.0f;
+        // The parts of the screen through which it is seen.
+        std::vector<Rect> seen;
+    };
+    struct Gap {
+        glm::vec3 lo, hi;
+        Rect rect;
+        bool onScreen = false;
+        // The rooms it joins; kOutside for the outside.
+        std::vector<int> sides;
+    };
+    static constexpr int kOutside = -1;
+
+    // False when the bounds are wholly behind the camera or off the screen.
+    bool OnScreen(glm::vec3 lo, glm::vec3 hi, Rect& rect) const;
+    std::vector<Rect>& SeenOf(int room) { return room == kOutside ? outside_ : rooms_[room].seen; }
+    void Visit(int room, Rect through, int depth);
+
+    std::vector<Room> rooms_;
+    std::vector<Rect> outside_;
+    std::vector<Gap> gaps_;
+    glm::mat4 viewProjection_{1.0f};
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,106 @@
+// What walls hide: two rooms one behind the other, a door between them and a door from the first
+// to the outside, seen from each room, from the doorway between them and from outside.
+
+#include "engine/render/gl/RoomCulling.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/gl/CameraMath.h"
+
+namespace engine::gl {
+namespace {
+
+Box Around(glm::vec3 lo, glm::vec3 hi) {
+    return {glm::mat4(1.0f), lo, hi};
+}
+
+// The front room from z 0 to 4, the back room from 4.2 to 8, 4 m wide and 3 m high; the cupboard
+// is walled off in the back room's corner.
+const std::vector<Box> kRooms = {Around({0, 0, 0}, {4, 3, 4}), Around({0, 0, 4.2f}, {4, 3, 8}),
+                                 Around({3, 0, 7}, {4, 1, 8})};
+const std::vector<Box> kOpenings = {
+    Around({1.5f, 0, -0.3f}, {2.5f, 2.1f, 0.3f}),  // From the outside into the front room
+    Around({1.5f, 0, 3.8f}, {2.5f, 2.1f, 4.4f}),   // Between the rooms
+};
+
+struct Thing {
+    const char* what;
+    glm::vec3 lo, hi;
+    bool seen;
+};
+
+// Looking along +Z from `eye`, which of the things may be seen.
+void ExpectSeen(glm::vec3 eye, std::initializer_list<Thing> things) {
+    Camera camera;
+    camera.position = eye;
+    RoomCulling walls;
+    walls.Begin(kRooms, kOpenings, ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera),
+                eye);
+    for (const Thing& t : things) EXPECT_EQ(walls.MaySee(-1, t.lo, t.hi), t.seen) << t.what;
+}
+
+TEST(RoomCulling, FromARoomWhatLiesBeyondItsWallsIsSeenOnlyThroughItsOpenings) {
+    ExpectSeen({2, 1.5f, 1},
+               {
+                   {"a chair in the room", {0.5f, 0, 3}, {1, 1, 3.5f}, true},
+                   {"a table behind the door", {1.8f, 0, 6}, {2.2f, 1, 6.5f}, true},
+                   {"a shelf beside the door, high up", {3.5f, 2.5f, 6}, {3.9f, 2.9f, 6.4f}, false},
+                   {"a tree beyond the back room", {1, 0, 10}, {3, 5, 11}, false},
+                   {"the wall between the rooms", {0, 0, 4}, {4, 3, 4.2f}, true},
+                   {"the door shut in its doorway", {1.5f, 0, 4.08f}, {2.5f, 2, 4.12f}, true},
+                   {"a stool behind the eye", {0.5f, 0, 0.2f}, {1, 1, 0.5f}, false},
+               });
+}
+
+TEST(RoomCulling, FromOutsideTheFirstRoomIsSeenThroughItsDoorAndTheNextThroughBothDoors) {
+    ExpectSeen(
+        {2, 1.5f, -3},
+        {
+            {"a chair in line with the door", {1.8f, 0, 2}, {2.2f, 1, 2.5f}, true},
+            {"a picture off to the side", {0.1f, 2.5f, 0.5f}, {0.4f, 2.9f, 0.9f}, false},
+            {"a table through both doors", {1.8f, 0, 6}, {2.2f, 1, 6.5f}, true},
+            {"a shelf in the back room's corner", {0.1f, 2.5f, 7.5f}, {0.4f, 2.9f, 7.9f}, false},
+            {"a bush beside the house", {4.5f, 0, 0}, {5.5f, 1, 1}, true},
+        });
+}
+
+TEST(RoomCulling, AnEyeInADoorwaySeesIntoBothRoomsButNotIntoTheCupboard) {
+    ExpectSeen(
+        {2, 1.5f, 4.1f},
+        {
+            {"a shelf in the back room's corner", {0.1f, 2.5f, 7.5f}, {0.4f, 2.9f, 7.9f}, true},
+            {"a jar in the cupboard", {3.3f, 0.2f, 7.5f}, {3.6f, 0.5f, 7.8f}, false},
+        });
+}
+
+TEST(RoomCulling, APlaceNamesTheSmallestRoomNotClearOfTheBoundsAndWhetherTheyAreWithinIt) {
+    // A mat within the front room, lying in its outside door.
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1.6f, 0, 0.1f}, {2.4f, 0.02f, 1}), 2 * 1);
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1, 0, 1}, {2, 1, 2}), 2 * 1 + 1);
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1, 0, 5}, {2, 1, 6}), 2 * 2 + 1);
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {3.3f, 0.2f, 7.5f}, {3.6f, 0.5f, 7.8f}),
+              2 * 3 + 1);
+    // The cupboard's wall, within the back room and across the cupboard's side.
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {2.9f, 0, 7}, {3.1f, 1, 8}), 2 * 3);
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {6, 0, 0}, {7, 1, 1}), 0);
+    // A door shut in the doorway between the rooms, in the wall's thickness, clear of both.
+    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1.5f, 0, 4.08f}, {2.5f, 2, 4.12f}), 2 * 4);
+}
+
+TEST(RoomCulling, ThingsPlacedOutsideAreHiddenByTheRoomEvenWhenTheirBoundsSpanIt) {
+    Camera camera;
+    camera.position = {2, 1.5f, 1};
+    RoomCulling walls;
+    walls.Begin(kRooms, kOpenings, ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera),
+                camera.position);
+    // Trees all round the house, batched together: their bounds take in both rooms.
+    const glm::vec3 lo{-20, 0, -20}, hi{20, 10, 20};
+    EXPECT_TRUE(walls.MaySee(-1, lo, hi));
+    EXPECT_FALSE(walls.MaySee(0, lo, hi));
+    EXPECT_TRUE(walls.MaySee(2 * 1, lo, hi)) << "placed across a room's walls";
+}
+
+}  // namespace
+}  // namespace engine::gl
