@@ -27,7 +27,9 @@ RenderSystem::RenderSystem(World& world, gl::GraphicsDevice& device)
     fallbackMaterial_ = renderer_->CreateMaterial(fallback);
     // The frame's rooms are gathered before its renderers are taken.
     batches_.SetPlacer([this](glm::vec3 lo, glm::vec3 hi) {
-        return gl::RoomCulling::PlaceOf(frame_.rooms, frame_.openings, lo, hi);
+        return StaticBatches::Placement{
+            gl::RoomCulling::PlaceOf(frame_.rooms, frame_.openings, lo, hi),
+            placedLighting_.Touched(lo, hi)};
     });
 }
 
@@ -121,6 +123,7 @@ void RenderSystem::Build(int width, int height) {
         if (frame_.rooms != placedRooms_ || frame_.openings != placedOpenings_) {
             placedRooms_ = frame_.rooms;
             placedOpenings_ = frame_.openings;
+            placedLighting_.Set(placedRooms_, placedOpenings_);
             batches_.PlaceAgain();
         }
 
@@ -141,7 +144,8 @@ void RenderSystem::Build(int width, int height) {
         }
         for (const StaticBatches::Draw& batch : batches_.Finish())
             frame_.items.push_back({batch.mesh, handle(batch.material), glm::mat4(1.0f),
-                                    batch.layer, true, batch.material == nullptr, batch.place});
+                                    batch.layer, true, batch.material == nullptr, batch.place,
+                                    batch.rooms});
         for (const auto& ref : scene->lights())
             if (const Light* l = ref.get(); l && l->IsActiveAndEnabled())
                 frame_.lights.push_back(l->ToRenderer());

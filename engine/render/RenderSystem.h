@@ -72,9 +72,10 @@ class RenderSystem : public System {
     std::unique_ptr<gl::Renderer> renderer_;
     // After the renderer, whose meshes it drops when it goes.
     StaticBatches batches_;
-    // The rooms and openings the batches were placed among.
+    // The rooms and openings the batches were placed among, and what their walls keep light from.
     std::vector<gl::Box> placedRooms_;
     std::vector<gl::Box> placedOpenings_;
+    gl::RoomLighting placedLighting_;
     OverlayPainter painter_;
     gl::RenderFrame frame_;
     gl::MaterialHandle fallbackMaterial_;

@@ -238,7 +238,7 @@ void StaticBatches::Join(const MeshRenderer* renderer, Track& track) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        track.places.push_back(place_ && !mesh.positions.empty() ? place_(lo, hi) : 0);
+        track.places.push_back(place_ && !mesh.positions.empty() ? place_(lo, hi) : Placement{});
     }
     for (const Cell& cell : CellsOf(track)) {
         Batch& batch = batches_[cell];
@@ -266,7 +266,7 @@ std::vector<StaticBatches::Cell> StaticBatches::CellsOf(const Track& track) {
     std::vector<Cell> cells;
     for (std::size_t i = 0; i < track.pieces.size(); ++i) {
         const glm::ivec3 at = track.pieces[i].first;
-        const int place = track.places[i];
+        const int place = track.places[i].place;
         cells.push_back({track.pattern, track.layer, at, place});
         if (!Occludes(track)) continue;
         const Cell depth{kDepth, track.layer, DepthCell(at), place};
@@ -296,13 +296,16 @@ void StaticBatches::Rebuild(const Cell& cell, Batch& batch) {
     const bool depth = cell.pattern == kDepth;
     gl::MeshData joined;
     batch.look = nullptr;
+    batch.rooms = 0;
     for (const MeshRenderer* member : batch.members) {
         const Track& t = tracks_.at(member);
         if (!depth) batch.look = t.material;
         for (std::size_t i = 0; i < t.pieces.size(); ++i) {
             const auto& [at, piece] = t.pieces[i];
-            if ((depth ? DepthCell(at) : at) != cell.at || t.places[i] != cell.place) continue;
+            if ((depth ? DepthCell(at) : at) != cell.at || t.places[i].place != cell.place)
+                continue;
             if (depth && !Occludes(t)) continue;
+            batch.rooms |= t.places[i].rooms;
             const auto base = static_cast<std::uint32_t>(joined.positions.size());
             joined.positions.insert(joined.positions.end(), piece.positions.begin(),
                                     piece.positions.end());
@@ -337,7 +340,8 @@ const std::vector<StaticBatches::Draw>& StaticBatches::Finish() {
         }
         if (batch.dirty) Rebuild(it->first, batch);
         if (batch.mesh.valid())
-            draws_.push_back({batch.mesh, batch.look, it->first.layer, it->first.place});
+            draws_.push_back(
+                {batch.mesh, batch.look, it->first.layer, it->first.place, batch.rooms});
         ++it;
     }
     std::erase_if(looks_, [this](const auto& entry) { return entry.second.frame != frame_; });

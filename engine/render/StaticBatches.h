@@ -37,6 +37,7 @@
 
 #include "engine/render/gl/MeshData.h"
 #include "engine/render/gl/ResourceHandle.h"
+#include "engine/render/gl/RoomCulling.h"
 
 namespace engine {
 
@@ -57,9 +58,14 @@ class StaticBatches {
 
     using MeshMaker = std::function<gl::MeshHandle(const gl::MeshData&)>;
     using MeshDropper = std::function<void(gl::MeshHandle)>;
-    // A number for where world-space bounds lie among the rooms, the same for the same place
-    // (gl::RoomCulling::PlaceOf); asked when a renderer joins.
-    using Placer = std::function<int(glm::vec3 lo, glm::vec3 hi)>;
+    // Where world-space bounds lie among the rooms: a number, the same for the same place
+    // (gl::RoomCulling::PlaceOf), and the rooms whose lamps light them
+    // (gl::RoomLighting::Touched); asked when a renderer joins.
+    struct Placement {
+        int place = 0;
+        gl::RoomBits rooms = gl::kEveryRoom;
+    };
+    using Placer = std::function<Placement(glm::vec3 lo, glm::vec3 hi)>;
 
     // A batch to draw, with the material of one of its members, for its pattern. One without a
     // material is the depth of every batch of its cell, whatever their materials, drawn before
@@ -68,8 +74,9 @@ class StaticBatches {
         gl::MeshHandle mesh;
         const Material* material = nullptr;
         int layer = 0;
-        // What the placer gave its pieces.
+        // What the placer gave its pieces: their place, and all their rooms.
         int place = 0;
+        gl::RoomBits rooms = gl::kEveryRoom;
     };
 
     StaticBatches(MeshMaker make, MeshDropper drop);
@@ -121,13 +128,14 @@ class StaticBatches {
         // Its geometry in world space, a piece per cell, made when it joins, and where each
         // piece lies among the rooms.
         std::vector<std::pair<glm::ivec3, gl::MeshData>> pieces;
-        std::vector<int> places;
+        std::vector<Placement> places;
     };
     struct Batch {
         std::vector<const MeshRenderer*> members;
         // A member's material, for the pattern; null for a depth.
         const Material* look = nullptr;
         gl::MeshHandle mesh;
+        gl::RoomBits rooms = 0;
         bool dirty = true;
     };
 

@@ -78,6 +78,9 @@ struct DrawItem {
     // objects, whose bounds together may reach across rooms that none of them is in; -1 has it
     // worked out from its bounds.
     int place = -1;
+    // The rooms whose lamps may light it (RoomLighting::Touched), for such a mesh; 0 has them
+    // worked out from its bounds.
+    RoomBits rooms = 0;
 
     friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };

@@ -168,11 +168,15 @@ struct Renderer::Impl {
     std::vector<const GpuMesh*> itemMeshes;
     std::vector<const Material*> itemMaterials;
     std::vector<int> visibleLights;
+    // The rooms each of the frame's lights lights, and the visible lights an item's rooms take.
+    std::vector<RoomBits> lightRooms;
+    std::vector<int> lampsHere;
     std::vector<Queued> depthFirst;
     std::vector<Queued> opaque;
     std::vector<Queued> blended;
     PackedLights packed;
     RoomCulling walls;
+    RoomLighting roomLighting;
     bool cullByRooms = true;
 };
 
@@ -383,6 +387,12 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
 }
 
 void Renderer::Impl::DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize) {
+    // Walls keep each lamp's light to the rooms it can get into.
+    roomLighting.Set(frame.rooms, frame.openings);
+    lightRooms.resize(frame.lights.size());
+    for (std::size_t i = 0; i < frame.lights.size(); ++i)
+        lightRooms[i] = roomLighting.LitBy(frame.lights[i].position, frame.lights[i].range);
+
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -565,9 +575,18 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     glVertexAttrib3fv(kShineAttribute, glm::value_ptr(surface.shine));
     glUniform1f(p.meshUv,
                 m.mapping == PatternMapping::MeshUv || q.item->bakedPattern ? 1.0f : 0.0f);
+    RoomBits rooms = q.item->rooms;
+    if (rooms == 0) {
+        glm::vec3 lo, hi;
+        WorldBounds(world, q.mesh->lo, q.mesh->hi, lo, hi);
+        rooms = roomLighting.Touched(lo, hi);
+    }
+    lampsHere.clear();
+    for (int light : visibleLights)
+        if (lightRooms[light] & rooms) lampsHere.push_back(light);
     p.lights.Upload(
         PackLights(lights,
-                   picker.Pick(lights, visibleLights, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),
+                   picker.Pick(lights, lampsHere, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),
                                q.item->layer),
                    packed),
         packed);

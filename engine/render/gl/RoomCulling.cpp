@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 
@@ -132,8 +133,8 @@ void RoomCulling::Begin(std::span<const Box> rooms, std::span<const Box> opening
             standsIn = static_cast<int>(r);
     }
     gaps_.resize(openings.size());
-    std::vector<int> starts;
-    if (standsIn != kOutside) starts.push_back(standsIn);
+    starts_.clear();
+    if (standsIn != kOutside) starts_.push_back(standsIn);
     for (std::size_t g = 0; g < openings.size(); ++g) {
         Gap& gap = gaps_[g];
         glm::vec3 lo, hi;
@@ -147,10 +148,11 @@ void RoomCulling::Begin(std::span<const Box> rooms, std::span<const Box> opening
         gap.hi = hi;
         gap.onScreen = OnScreen(lo, hi, gap.rect);
         // An eye in a doorway sees into every room the doorway joins.
-        if (Contains(lo, hi, eye)) starts.insert(starts.end(), gap.sides.begin(), gap.sides.end());
+        if (Contains(lo, hi, eye))
+            starts_.insert(starts_.end(), gap.sides.begin(), gap.sides.end());
     }
-    if (starts.empty()) starts.push_back(kOutside);
-    for (int room : starts) Visit(room, {glm::vec2(-1.0f), glm::vec2(1.0f)}, 0);
+    if (starts_.empty()) starts_.push_back(kOutside);
+    for (int room : starts_) Visit(room, {glm::vec2(-1.0f), glm::vec2(1.0f)}, 0);
 }
 
 void RoomCulling::Visit(int room, Rect through, int depth) {
@@ -197,6 +199,87 @@ bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi) const {
         return r.lo.x <= rect.hi.x && rect.lo.x <= r.hi.x && r.lo.y <= rect.hi.y &&
                rect.lo.y <= r.hi.y;
     });
+}
+
+// --- What walls keep a lamp's light from --------------------------------------------------------
+
+namespace {
+
+constexpr RoomBits kOutsideBit = 1;
+
+RoomBits RoomBit(std::size_t room) {
+    return RoomBits{1} << (room + 1);
+}
+
+}  // namespace
+
+void RoomLighting::Set(std::span<const Box> rooms, std::span<const Box> openings) {
+    everywhere_ = rooms.empty() || rooms.size() > 63;
+    rooms_.clear();
+    gaps_.clear();
+    if (everywhere_) return;
+    for (const Box& box : rooms) {
+        Room& room = rooms_.emplace_back(Room{box, glm::inverse(box.world), {}, {}, 0.0f});
+        WorldBounds(box.world, box.lo, box.hi, room.lo, room.hi);
+        const glm::vec3 extent = room.hi - room.lo;
+        room.volume = extent.x * extent.y * extent.z;
+    }
+    for (const Box& opening : openings) {
+        Gap& gap = gaps_.emplace_back();
+        WorldBounds(opening.world, opening.lo, opening.hi, gap.lo, gap.hi);
+        gap.sides = 0;
+        int joined = 0;
+        for (std::size_t r = 0; r < rooms_.size(); ++r) {
+            if (RoomCulling::SideOf(rooms_[r].box, rooms_[r].toRoom, gap.lo, gap.hi) ==
+                RoomSide::Outside)
+                continue;
+            gap.sides |= RoomBit(r);
+            ++joined;
+        }
+        if (joined == 1) gap.sides |= kOutsideBit;
+    }
+}
+
+int RoomLighting::RoomAt(glm::vec3 point) const {
+    int at = -1;
+    for (std::size_t r = 0; r < rooms_.size(); ++r) {
+        const Room& room = rooms_[r];
+        const glm::vec3 local = glm::vec3(room.toRoom * glm::vec4(point, 1.0f));
+        if (Contains(room.box.lo, room.box.hi, local) &&
+            (at < 0 || room.volume < rooms_[at].volume))
+            at = static_cast<int>(r);
+    }
+    return at;
+}
+
+RoomBits RoomLighting::Touched(glm::vec3 lo, glm::vec3 hi) const {
+    if (everywhere_) return kEveryRoom;
+    RoomBits bits = 0;
+    int within = -1;
+    for (std::size_t r = 0; r < rooms_.size(); ++r) {
+        const Room& room = rooms_[r];
+        const RoomSide side = RoomCulling::SideOf(room.box, room.toRoom, lo, hi);
+        if (side == RoomSide::Across) bits |= RoomBit(r);
+        if (side == RoomSide::Within && (within < 0 || room.volume < rooms_[within].volume))
+            within = static_cast<int>(r);
+    }
+    bits |= within < 0 ? kOutsideBit : RoomBit(static_cast<std::size_t>(within));
+    for (const Gap& gap : gaps_)
+        if (Overlap(lo, hi, gap.lo, gap.hi)) bits |= gap.sides;
+    return bits;
+}
+
+RoomBits RoomLighting::LitBy(glm::vec3 position, float range) const {
+    if (everywhere_) return kEveryRoom;
+    const int at = RoomAt(position);
+    const RoomBits home = at < 0 ? kOutsideBit : RoomBit(static_cast<std::size_t>(at));
+    RoomBits bits = home;
+    for (const Gap& gap : gaps_) {
+        if (!(gap.sides & home)) continue;
+        const glm::vec3 nearest = glm::clamp(position, gap.lo, gap.hi);
+        if (glm::distance(nearest, position) < range) bits |= gap.sides;
+    }
+    return bits;
 }
 
 }  // namespace engine::gl

@@ -12,6 +12,7 @@
 // on the screen is never less than being seen, so this can draw something hidden, never hide
 // something seen.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -89,7 +90,45 @@ class RoomCulling {
     std::vector<Room> rooms_;
     std::vector<Rect> outside_;
     std::vector<Gap> gaps_;
+    std::vector<int> starts_;
     glm::mat4 viewProjection_{1.0f};
+};
+
+// The parts of the world that walls keep apart, as bits: bit 0 the outside, bit r + 1 room r.
+using RoomBits = std::uint64_t;
+inline constexpr RoomBits kEveryRoom = ~RoomBits{0};
+
+// What walls keep a lamp's light from. A lamp lights the room it is in (the smallest that holds
+// it, or the outside), and through each opening its light reaches, the rooms that opening joins;
+// one opening deep, for beyond a second its light has all but faded. A thing takes light from
+// every room it touches: the smallest it lies within (or the outside), each whose walls it is
+// part of, and the rooms joined by an opening it reaches into (a door in its doorway). With no
+// rooms, or more than 63, every lamp lights everything.
+class RoomLighting {
+  public:
+    void Set(std::span<const Box> rooms, std::span<const Box> openings);
+    // The rooms that world-space bounds touch.
+    RoomBits Touched(glm::vec3 lo, glm::vec3 hi) const;
+    // The rooms a lamp here, reaching this far, lights.
+    RoomBits LitBy(glm::vec3 position, float range) const;
+
+  private:
+    struct Room {
+        Box box;
+        glm::mat4 toRoom;
+        glm::vec3 lo, hi;  // In the world
+        float volume;
+    };
+    struct Gap {
+        glm::vec3 lo, hi;
+        RoomBits sides;
+    };
+    // The smallest room holding the point, or -1 for the outside.
+    int RoomAt(glm::vec3 point) const;
+
+    std::vector<Room> rooms_;
+    std::vector<Gap> gaps_;
+    bool everywhere_ = true;
 };
 
 }  // namespace engine::gl

@@ -1,4 +1,4 @@
-// Many lamps in view: none may pop as the camera moves.
+// Many lamps in view: none may pop as the camera moves. Walls keep a lamp's light in its room.
 
 #include "GpuTest.h"
 
@@ -62,6 +62,45 @@ TEST_F(ManyLamps, NoneOfThemPopsAsTheCameraMoves) {
         const double largest = LargestStep(Floor(columns, 4));
         EXPECT_LT(largest, 1.0) << columns * 4 << " lamps";
     }
+}
+
+// A pale chest in the second of two rooms side by side, a bright lamp in the first, 1.5 m from
+// it through the wall between them, and the eye in the second room.
+class WallsAndLamps : public GpuTest {
+  protected:
+    RenderFrame Rooms() {
+        Material paint;
+        paint.baseColor = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        RenderFrame frame = PlainFrame();
+        frame.items.push_back(Item(renderer->Primitive(PrimitiveShape::Box),
+                                   renderer->CreateMaterial(paint), {4.6f, 0.5f, 2}, {1, 1, 1}));
+        Light lamp;
+        lamp.position = {2.6f, 1.5f, 2};
+        lamp.range = 5.0f;
+        lamp.intensity = 4.0f;
+        frame.lights.push_back(lamp);
+        frame.rooms = {{glm::mat4(1.0f), {0, 0, 0}, {3.9f, 3, 4}},
+                       {glm::mat4(1.0f), {4.1f, 0, 0}, {8, 3, 4}}};
+        // Looking down onto the chest's lid, which faces the lamp too.
+        frame.cameras.push_back(CameraLookingAt({7.5f, 2.9f, 2}, {4.6f, 0.5f, 2}));
+        return frame;
+    }
+    // Nothing else is in view.
+    double Chest(const RenderFrame& frame) { return Brightness(Draw(frame), 0, 0, 160, 90); }
+};
+
+TEST_F(WallsAndLamps, ALampLightsThroughADoorwayButNotThroughAWall) {
+    RenderFrame walled = Rooms();
+    RenderFrame open = walled;
+    // A doorway between the rooms, 1.2 m from the lamp.
+    open.openings = {{glm::mat4(1.0f), {3.8f, 0, 1.5f}, {4.2f, 2.1f, 2.5f}}};
+    RenderFrame noRooms = walled;
+    noRooms.rooms.clear();
+    const double lit = Chest(noRooms);
+    EXPECT_GT(lit, 1.0) << "the lamp should light the chest where no walls are known";
+    EXPECT_LT(Chest(walled), 0.05 * lit)
+        << "the wall between the rooms should keep the lamp's light";
+    EXPECT_NEAR(Chest(open), lit, 0.02 * lit) << "the doorway should let the lamp's light through";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What walls hide: two rooms one behind the other, a door between them and a door from the first
-// to the outside, seen from each room, from the doorway between them and from outside.
+// to the outside, seen from each room, from the doorway between them and from outside; and whose
+// lamps light what.
 
 #include "engine/render/gl/RoomCulling.h"
 
@@ -100,6 +101,67 @@ TEST(RoomCulling, ThingsPlacedOutsideAreHiddenByTheRoomEvenWhenTheirBoundsSpanIt
     EXPECT_TRUE(walls.MaySee(-1, lo, hi));
     EXPECT_FALSE(walls.MaySee(0, lo, hi));
     EXPECT_TRUE(walls.MaySee(2 * 1, lo, hi)) << "placed across a room's walls";
+}
+
+// The parts of the house above as lamps and things know them.
+constexpr RoomBits kOutdoors = 1, kFront = 2, kBack = 4, kCupboard = 8;
+
+TEST(RoomLighting, ALampLightsItsRoomAndThroughTheOpeningsItReachesTheRoomsBeyond) {
+    RoomLighting walls;
+    walls.Set(kRooms, kOpenings);
+    struct Lamp {
+        const char* what;
+        glm::vec3 at;
+        float range;
+        RoomBits lights;
+    };
+    for (const Lamp& lamp : std::initializer_list<Lamp>{
+             {"a lamp by the front door, short of the inner one",
+              {1, 2.5f, 1},
+              2,
+              kFront | kOutdoors},
+             {"a bright lamp in the back room, one door deep only",
+              {1, 2.5f, 6},
+              10,
+              kBack | kFront},
+             {"a candle in the shut cupboard", {3.5f, 0.5f, 7.5f}, 5, kCupboard},
+             {"a porch lamp before the front door", {2, 2, -2}, 3, kOutdoors | kFront},
+             {"a lamp post across the garden", {2, 3, -8}, 3, kOutdoors},
+         })
+        EXPECT_EQ(walls.LitBy(lamp.at, lamp.range), lamp.lights) << lamp.what;
+}
+
+TEST(RoomLighting, AThingTakesLightFromEveryRoomItTouches) {
+    RoomLighting walls;
+    walls.Set(kRooms, kOpenings);
+    struct Touch {
+        const char* what;
+        glm::vec3 lo, hi;
+        RoomBits rooms;
+    };
+    for (const Touch& t : std::initializer_list<Touch>{
+             {"a chair in the front room", {0.5f, 0, 3}, {1, 1, 3.5f}, kFront},
+             {"a jar in the cupboard, which is in the back room",
+              {3.3f, 0.2f, 7.5f},
+              {3.6f, 0.5f, 7.8f},
+              kCupboard},
+             {"the wall between the rooms", {0, 0, 4}, {4, 3, 4.2f}, kFront | kBack | kOutdoors},
+             {"the cupboard's wall", {2.9f, 0, 7}, {3.1f, 1, 8}, kBack | kCupboard},
+             {"the door shut between the rooms",
+              {1.5f, 0, 4.08f},
+              {2.5f, 2, 4.12f},
+              kFront | kBack | kOutdoors},
+             {"a mat in the front door", {1.6f, 0, -0.2f}, {2.4f, 0.02f, 1}, kFront | kOutdoors},
+             {"a tree in the garden", {6, 0, 0}, {7, 5, 1}, kOutdoors},
+         })
+        EXPECT_EQ(walls.Touched(t.lo, t.hi), t.rooms) << t.what;
+}
+
+TEST(RoomLighting, WithoutRoomsEveryLampLightsEverything) {
+    RoomLighting walls;
+    walls.Set({}, kOpenings);
+    EXPECT_EQ(walls.LitBy({1, 2.5f, 1}, 2), kEveryRoom);
+    EXPECT_EQ(walls.Touched({0.5f, 0, 3}, {1, 1, 3.5f}), kEveryRoom);
 }
 
 }  // namespace
