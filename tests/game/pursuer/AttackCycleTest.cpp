@@ -52,7 +52,7 @@ class AttackCycle : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         UseContentPrefabs(
-            {"player", "hud", "eyelids", "eyes", "scream_overlay", "ghost", "screamer"});
+            {"player", "hud", "eyelids", "eyes", "key_hint", "scream_overlay", "ghost", "screamer"});
         WriteScene("attacks", kScene);
         WriteScene("menu", R"({"objects": [{"name": "Menu"}]})");
         Load("attacks");
