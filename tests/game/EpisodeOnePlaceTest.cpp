@@ -96,21 +96,8 @@ TEST_F(EpisodeOnePlace, TheRainOutsideTheKitchenFallsInItsWallOrBeyondNeverInThe
     ASSERT_EQ(Run(walker.GoTo(Object("/Collectables/Spawn points/Kitchen middle"), 0.5f), 1200),
               "");
     Frames(3);
-
-    engine::GameObject& strip = Object("/Rain indoor");
-    ASSERT_TRUE(strip.activeInHierarchy()) << "the indoor rain is on while the player is inside";
-    const auto* rain = strip.GetComponent<engine::ParticleSystem>();
-    // The strip's box in the world: the kitchen's volume turns it along the north wall.
-    const glm::mat4 world = strip.transform().localToWorld();
-    float southmost = 1e9f;
-    for (float x : {-0.5f, 0.5f})
-        for (float z : {-0.5f, 0.5f}) {
-            const glm::vec3 corner =
-                world * glm::vec4(x * rain->shapeSize.x, 0.0f, z * rain->shapeSize.z, 1.0f);
-            southmost = std::min(southmost, corner.z);
-        }
-    // The kitchen's side of its north wall.
-    EXPECT_GE(southmost, -146.3f) << "rain reaches into the kitchen";
+    EXPECT_GE(SouthmostIndoorRain("/Rain indoor"), kKitchenNorthWallInside)
+        << "rain reaches into the kitchen";
 }
 
 // --- What is drawn -------------------------------------------------------------------------------

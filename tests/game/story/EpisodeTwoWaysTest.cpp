@@ -124,6 +124,16 @@ TEST_F(EpisodeTwoWays, FromTheFoundationPastTheGateToTheWellAndThePantry) {
              "Back room by kitchen door", "Kitchen by back room door", "Before pantry door"}));
 }
 
+TEST_F(EpisodeTwoWays, TheRainOutsideTheKitchenFallsInItsWallOrBeyondNeverInTheRoom) {
+    OpenEveryDoor();
+    Walk(In(kMarks, {"Porch", "Hall", "Before hall door", "Back room", "Back room by kitchen door",
+                     "Kitchen by back room door"}));
+    if (HasFatalFailure()) return;
+    Frames(3);
+    EXPECT_GE(SouthmostIndoorRain("/GAMEOBJECTS/Rain indoor"), kKitchenNorthWallInside)
+        << "rain reaches into the kitchen";
+}
+
 // --- The edges of the world ----------------------------------------------------------------------
 
 // Where a player can stand, and the walls, fences and rims that keep them there.
