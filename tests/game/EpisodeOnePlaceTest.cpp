@@ -13,7 +13,6 @@
 #include "engine/player/CameraController.h"
 #include "engine/player/CharacterController.h"
 #include "engine/player/ScriptedPlayer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/StaticBatches.h"
 #include "pursuer/ShippedEpisode.h"
 
