@@ -78,6 +78,8 @@ struct Queued {
     const GpuMesh* mesh;
     const Material* material;
     float depth;
+    // The pixels it may show in (x, y, width, height); walls hide the rest.
+    glm::ivec4 scissor;
 };
 
 // What was last drawn into the scene image, to tell a frame of the same world from a new one.
@@ -144,6 +146,11 @@ struct Renderer::Impl {
     void DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize);
     void DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size);
     void DrawQueued(const Queued& q, std::span<const Light> lights, const LitProgram*& current);
+    void Scissor(glm::ivec4 box) {
+        if (box == scissor) return;
+        scissor = box;
+        glScissor(box.x, box.y, box.z, box.w);
+    }
 
     GraphicsDevice& device;
     std::vector<LitProgram> lit;
@@ -177,6 +184,8 @@ struct Renderer::Impl {
     PackedLights packed;
     RoomCulling walls;
     RoomLighting roomLighting;
+    // The scissor box last set while drawing a camera's items.
+    glm::ivec4 scissor{0};
     bool cullByRooms = true;
 };
 
@@ -491,6 +500,16 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
 
     const bool byRooms = cullByRooms && !frame.rooms.empty();
     if (byRooms) walls.Begin(frame.rooms, frame.openings, viewProjection, camera.position);
+    const glm::ivec4 wholeView{x0, y0, width, height};
+    // A part of the screen in pixels, a pixel wider all round than the part it covers.
+    const auto pixels = [&](const RoomCulling::Rect& r) {
+        const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+        const glm::ivec2 lo =
+            glm::max(glm::ivec2(glm::floor((r.lo + 1.0f) * 0.5f * size)) - 1, glm::ivec2(0));
+        const glm::ivec2 hi = glm::min(glm::ivec2(glm::ceil((r.hi + 1.0f) * 0.5f * size)) + 1,
+                                       glm::ivec2(width, height));
+        return glm::ivec4(x0 + lo.x, y0 + lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
 
     depthFirst.clear();
     opaque.clear();
@@ -502,13 +521,16 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             continue;
         const BoundingSphere bounds = TransformBounds(itemMeshes[i]->bounds, item.world);
         if (!frustum.Intersects(bounds)) continue;
+        glm::ivec4 scissor = wholeView;
         if (byRooms) {
             glm::vec3 lo, hi;
             WorldBounds(item.world, itemMeshes[i]->lo, itemMeshes[i]->hi, lo, hi);
-            if (!walls.MaySee(item.place, lo, hi)) continue;
+            RoomCulling::Rect through;
+            if (!walls.MaySee(item.place, lo, hi, &through)) continue;
+            scissor = pixels(through);
         }
         const Queued q{&item, itemMeshes[i], itemMaterials[i],
-                       glm::dot(bounds.center - camera.position, forward)};
+                       glm::dot(bounds.center - camera.position, forward), scissor};
         if (item.depthOnly)
             depthFirst.push_back(q);
         else
@@ -524,11 +546,17 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
 
     const LitProgram* current = nullptr;
     glDepthMask(GL_TRUE);
+    // What is seen only through a doorway is drawn only where the doorway is: a software
+    // renderer then spends nothing on the rest of it, which the walls around the doorway hide.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, width, height);
+    scissor = wholeView;
     // Depth first, shading nothing, then the lit draws shade only what survived it.
     if (!depthFirst.empty()) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         depthOnly.Use();
         for (const Queued& q : depthFirst) {
+            Scissor(q.scissor);
             glUniformMatrix4fv(depthWorld, 1, GL_FALSE, glm::value_ptr(q.item->world));
             glBindVertexArray(q.mesh->vertexArray.id());
             glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -548,6 +576,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     particles.Draw(frame.particles, camera.cullingMask, frustum, env.ambient, frame.lights,
                    visibleLights, picker, stats);
@@ -555,6 +584,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
 
 void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
                                 const LitProgram*& current) {
+    Scissor(q.scissor);
     const Material& m = *q.material;
     const LitProgram& p = lit[static_cast<int>(m.pattern)];
     if (&p != current) {

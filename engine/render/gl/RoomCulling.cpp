@@ -173,7 +173,8 @@ void RoomCulling::Visit(int room, Rect through, int depth) {
     }
 }
 
-bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi) const {
+bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi, Rect* through) const {
+    if (through) *through = {glm::vec2(-1.0f), glm::vec2(1.0f)};
     int within = kOutside;
     if (place >= 0) {
         if (place > 0 && place % 2 == 0) return true;
@@ -195,10 +196,15 @@ bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi) const {
     if (seen.empty()) return false;
     Rect rect;
     if (!OnScreen(lo, hi, rect)) return false;
-    return std::any_of(seen.begin(), seen.end(), [&](const Rect& r) {
-        return r.lo.x <= rect.hi.x && rect.lo.x <= r.hi.x && r.lo.y <= rect.hi.y &&
-               rect.lo.y <= r.hi.y;
-    });
+    Rect shown{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+    for (const Rect& r : seen) {
+        const Rect both{glm::max(r.lo, rect.lo), glm::min(r.hi, rect.hi)};
+        if (both.lo.x > both.hi.x || both.lo.y > both.hi.y) continue;
+        shown = {glm::min(shown.lo, both.lo), glm::max(shown.hi, both.hi)};
+    }
+    if (shown.lo.x > shown.hi.x) return false;
+    if (through) *through = shown;
+    return true;
 }
 
 // --- What walls keep a lamp's light from --------------------------------------------------------

@@ -38,6 +38,12 @@ enum class RoomSide { Within, Outside, Across };
 
 class RoomCulling {
   public:
+    // A part of the screen, in normalised device coordinates.
+    struct Rect {
+        glm::vec2 lo;
+        glm::vec2 hi;
+    };
+
     // How much a thing within a room may reach into its walls, and how near to them a thing
     // outside may come, in metres: less than any wall is thick.
     static constexpr float kSlack = 0.05f;
@@ -48,8 +54,11 @@ class RoomCulling {
     void Begin(std::span<const Box> rooms, std::span<const Box> openings,
                const glm::mat4& viewProjection, glm::vec3 eye);
     // Whether a thing within these world-space bounds may be seen by that camera; `place`, if
-    // not -1, says where it lies among the rooms (PlaceOf), else its bounds do.
-    bool MaySee(int place, glm::vec3 lo, glm::vec3 hi) const;
+    // not -1, says where it lies among the rooms (PlaceOf), else its bounds do. `through`, when
+    // given, gets the part of the screen it may be seen in: where it overlaps the openings its
+    // place is seen through (the whole screen for a thing across walls), so the rest of it, which
+    // walls hide, need not be drawn.
+    bool MaySee(int place, glm::vec3 lo, glm::vec3 hi, Rect* through = nullptr) const;
 
     // Where world-space bounds lie with respect to a room.
     static RoomSide SideOf(const Box& room, const glm::mat4& toRoom, glm::vec3 lo, glm::vec3 hi);
@@ -61,11 +70,6 @@ class RoomCulling {
                        glm::vec3 hi);
 
   private:
-    // Normalised device coordinates, clipped to the screen.
-    struct Rect {
-        glm::vec2 lo;
-        glm::vec2 hi;
-    };
     struct Room {
         Box box;
         glm::mat4 toRoom;

@@ -103,6 +103,33 @@ TEST(RoomCulling, ThingsPlacedOutsideAreHiddenByTheRoomEvenWhenTheirBoundsSpanIt
     EXPECT_TRUE(walls.MaySee(2 * 1, lo, hi)) << "placed across a room's walls";
 }
 
+TEST(RoomCulling, WhatIsSeenOnlyThroughADoorwayIsDrawnOnlyWhereTheDoorwayIs) {
+    Camera camera;
+    camera.position = {2, 1.5f, 1};
+    const glm::mat4 viewProjection = ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera);
+    RoomCulling walls;
+    walls.Begin(kRooms, kOpenings, viewProjection, camera.position);
+    // Where the doorway between the rooms is on the screen.
+    glm::vec2 doorLo(INFINITY), doorHi(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner{i & 1 ? 2.5f : 1.5f, i & 2 ? 2.1f : 0.0f, i & 4 ? 4.4f : 3.8f};
+        const glm::vec4 clip = viewProjection * glm::vec4(corner, 1.0f);
+        doorLo = glm::min(doorLo, glm::vec2(clip) / clip.w);
+        doorHi = glm::max(doorHi, glm::vec2(clip) / clip.w);
+    }
+    // A long bench across the back room, wider on the screen than the doorway.
+    RoomCulling::Rect through;
+    ASSERT_TRUE(walls.MaySee(-1, {0.2f, 0, 6}, {3.8f, 0.5f, 6.5f}, &through));
+    EXPECT_GE(through.lo.x, doorLo.x - 1e-4f);
+    EXPECT_LE(through.hi.x, doorHi.x + 1e-4f);
+    EXPECT_GE(through.lo.y, doorLo.y - 1e-4f);
+    EXPECT_LE(through.hi.y, doorHi.y + 1e-4f);
+    // The wall between the rooms is across them: seen anywhere.
+    ASSERT_TRUE(walls.MaySee(-1, {0, 0, 4}, {4, 3, 4.2f}, &through));
+    EXPECT_EQ(through.lo, glm::vec2(-1.0f));
+    EXPECT_EQ(through.hi, glm::vec2(1.0f));
+}
+
 // The parts of the house above as lamps and things know them.
 constexpr RoomBits kOutdoors = 1, kFront = 2, kBack = 4, kCupboard = 8;
 
