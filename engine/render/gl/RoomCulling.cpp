@@ -21,6 +21,14 @@ bool Overlap(glm::vec3 aLo, glm::vec3 aHi, glm::vec3 bLo, glm::vec3 bHi) {
     return glm::all(glm::lessThanEqual(aLo, bHi)) && glm::all(glm::lessThanEqual(bLo, aHi));
 }
 
+// The volume of the world-space box around a room, which says the smaller of two rooms.
+float VolumeOf(const Box& room) {
+    glm::vec3 lo, hi;
+    WorldBounds(room.world, room.lo, room.hi, lo, hi);
+    const glm::vec3 extent = hi - lo;
+    return extent.x * extent.y * extent.z;
+}
+
 }  // namespace
 
 void WorldBounds(const glm::mat4& world, glm::vec3 lo, glm::vec3 hi, glm::vec3& worldLo,
@@ -59,10 +67,7 @@ int RoomCulling::PlaceOf(std::span<const Box> rooms, std::span<const Box> openin
     for (std::size_t r = 0; r < rooms.size(); ++r) {
         const RoomSide side = SideOf(rooms[r], glm::inverse(rooms[r].world), lo, hi);
         if (side == RoomSide::Outside) continue;
-        glm::vec3 roomLo, roomHi;
-        WorldBounds(rooms[r].world, rooms[r].lo, rooms[r].hi, roomLo, roomHi);
-        const glm::vec3 extent = roomHi - roomLo;
-        const float volume = extent.x * extent.y * extent.z;
+        const float volume = VolumeOf(rooms[r]);
         if (volume < smallest) {
             smallest = volume;
             place = 2 * static_cast<int>(r + 1) + (side == RoomSide::Within ? 1 : 0);
@@ -122,10 +127,7 @@ void RoomCulling::Begin(std::span<const Box> rooms, std::span<const Box> opening
         Room& room = rooms_[r];
         room.box = rooms[r];
         room.toRoom = glm::inverse(rooms[r].world);
-        glm::vec3 lo, hi;
-        WorldBounds(room.box.world, room.box.lo, room.box.hi, lo, hi);
-        const glm::vec3 extent = hi - lo;
-        room.volume = extent.x * extent.y * extent.z;
+        room.volume = VolumeOf(room.box);
         room.seen.clear();
         const glm::vec3 local = glm::vec3(room.toRoom * glm::vec4(eye, 1.0f));
         if (Contains(room.box.lo, room.box.hi, local) &&
@@ -224,12 +226,7 @@ void RoomLighting::Set(std::span<const Box> rooms, std::span<const Box> openings
     rooms_.clear();
     gaps_.clear();
     if (everywhere_) return;
-    for (const Box& box : rooms) {
-        Room& room = rooms_.emplace_back(Room{box, glm::inverse(box.world), {}, {}, 0.0f});
-        WorldBounds(box.world, box.lo, box.hi, room.lo, room.hi);
-        const glm::vec3 extent = room.hi - room.lo;
-        room.volume = extent.x * extent.y * extent.z;
-    }
+    for (const Box& box : rooms) rooms_.push_back({box, glm::inverse(box.world), VolumeOf(box)});
     for (const Box& opening : openings) {
         Gap& gap = gaps_.emplace_back();
         WorldBounds(opening.world, opening.lo, opening.hi, gap.lo, gap.hi);

@@ -120,7 +120,6 @@ class RoomLighting {
     struct Room {
         Box box;
         glm::mat4 toRoom;
-        glm::vec3 lo, hi;  // In the world
         float volume;
     };
     struct Gap {
