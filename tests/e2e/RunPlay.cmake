@@ -44,14 +44,35 @@ function(play run)
     if(VERBOSE)
         set(verbose --verbose)
     endif()
-    execute_process(
-        COMMAND "${GAME}" --headless --play "${script}" --seed 1234 --data-dir "${OUT}/data-${run}"
-                --events "${OUT}/events-${run}.jsonl" --system-language ${language} ${content_args}
-                ${verbose}
-        WORKING_DIRECTORY "${OUT}"
-        RESULT_VARIABLE code
-        ERROR_VARIABLE err
-        OUTPUT_VARIABLE out)
+    # The sanitizer build's leak checker now and then crashes itself as a process that drew with
+    # Mesa's software driver ends ("Tracer caught signal 11"): it reads a thread-local block of the
+    # driver that is no longer there, and whether it does depends on the layout of the process
+    # (its folders' names included). The script then runs again from the same data folder without
+    # the leak check, keeping the address checks.
+    set(data "${OUT}/data-${run}")
+    file(REMOVE_RECURSE "${data}.before")
+    file(COPY "${data}/" DESTINATION "${data}.before")
+    set(without_leak_check)
+    foreach(attempt first again)
+        execute_process(
+            COMMAND "${CMAKE_COMMAND}" -E env ${without_leak_check}
+                    "${GAME}" --headless --play "${script}" --seed 1234 --data-dir "${data}"
+                    --events "${OUT}/events-${run}.jsonl" --system-language ${language}
+                    ${content_args} ${verbose}
+            WORKING_DIRECTORY "${OUT}"
+            RESULT_VARIABLE code
+            ERROR_VARIABLE err
+            OUTPUT_VARIABLE out)
+        if(code EQUAL EXPECT_EXIT OR NOT err MATCHES "Tracer caught signal"
+           OR NOT err MATCHES "LeakSanitizer has encountered a fatal error")
+            break()
+        endif()
+        message(STATUS "${script}: the leak checker crashed as the game ended; again without it")
+        file(REMOVE_RECURSE "${data}")
+        file(COPY "${data}.before/" DESTINATION "${data}")
+        set(without_leak_check LSAN_OPTIONS=detect_leaks=0)
+    endforeach()
+    file(REMOVE_RECURSE "${data}.before")
     file(WRITE "${OUT}/stderr-${run}.txt" "${err}")
     if(NOT code EQUAL EXPECT_EXIT)
         message(FATAL_ERROR "${script}: exit code ${code}, expected ${EXPECT_EXIT}\n${err}")
