@@ -58,7 +58,9 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-enum Variant { kRoom, kRoomWithEffects, kRoomWithoutParticles };
+// kNothing keeps the room's camera and drops everything it sees: the frame's fixed costs (the
+// clear and, below 100 %, the scale-up to the output), which no change to the world can save.
+enum Variant { kRoom, kRoomWithEffects, kRoomWithoutParticles, kNothing };
 
 void RoomFrame(benchmark::State& state) {
     Gpu& gpu = SharedGpu();
@@ -71,6 +73,9 @@ void RoomFrame(benchmark::State& state) {
         frame.effects.film.enabled = true;
     } else if (variant == kRoomWithoutParticles) {
         frame.particles.clear();
+    } else if (variant == kNothing) {
+        frame.items.clear();
+        frame.particles.clear();
     }
     gpu.renderer->SetResolutionScale(static_cast<float>(state.range(3)) / 100.0f);
     RenderTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -78,7 +83,12 @@ void RoomFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) gpu.renderer->Render(frame, target);
     glFinish();
     const double cpuBefore = ProcessCpuSeconds();
+    // The renderer keeps a world it has just drawn; the camera steps a hundredth of a millimetre
+    // to and fro, so each frame draws the room again, as play does.
+    const glm::vec3 eye = frame.cameras.front().position;
+    int step = 0;
     for (auto _ : state) {
+        frame.cameras.front().position = eye + glm::vec3(1e-5f * static_cast<float>(++step % 2));
         gpu.renderer->Render(frame, target);
         glFinish();
         frame.effects.film.time += 1.0f / 60.0f;
@@ -106,6 +116,8 @@ BENCHMARK(RoomFrame)
     ->Args({1280, 720, kRoomWithEffects, 50})
     ->Args({1280, 720, kRoomWithoutParticles, 50})
     ->Args({640, 360, kRoomWithoutParticles, 100})
+    ->Args({1280, 720, kNothing, 100})
+    ->Args({1280, 720, kNothing, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
