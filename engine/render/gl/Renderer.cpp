@@ -375,7 +375,8 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     const bool viaSceneImage = ScreenEffectsPass::NeedsSceneImage(frame.effects, sceneSize != size);
     // A world that is just as it was when last drawn (a game paused under a menu or a note) is
     // the image already drawn: on a software renderer that is most of the frame saved.
-    if (!viaSceneImage || !drawn.Shows(frame, sceneSize, resourcesVersion)) {
+    const bool sceneChanged = !viaSceneImage || !drawn.Shows(frame, sceneSize, resourcesVersion);
+    if (sceneChanged) {
         DrawWorld(frame, viaSceneImage ? effects.SceneImage(sceneSize).framebuffer() : output,
                   sceneSize);
         if (viaSceneImage)
@@ -387,7 +388,7 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
     // The image keeps an alpha of 1 throughout (a compositor would otherwise see through the
     // window); only the passes that write whole pixels touch alpha.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (viaSceneImage) effects.Resolve(frame.effects.blur, output, size, stats);
+    if (viaSceneImage) effects.Resolve(frame.effects.blur, sceneChanged, output, size, stats);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     if (frame.effects.film.enabled) effects.Film(frame.effects.film, output, size, stats);

@@ -52,8 +52,8 @@ void ScreenEffectsPass::DrawFullScreen(RenderStats& stats) {
     ++stats.triangles;
 }
 
-void ScreenEffectsPass::Resolve(const BlurEffect& blur, GLuint output, glm::ivec2 outputSize,
-                                RenderStats& stats) {
+void ScreenEffectsPass::Resolve(const BlurEffect& blur, bool sceneChanged, GLuint output,
+                                glm::ivec2 outputSize, RenderStats& stats) {
     const glm::ivec2 size = scene_->size();
     glBindVertexArray(empty_.id());
     glDisable(GL_DEPTH_TEST);
@@ -68,13 +68,15 @@ void ScreenEffectsPass::Resolve(const BlurEffect& blur, GLuint output, glm::ivec
         blur.enabled ? std::max(blur.amount, 0.0f) * static_cast<float>(size.y) / 720.0f : 0.0f;
     const float mix = std::clamp(radius, 0.0f, 1.0f);
     GLuint blurred = scene_->colorTexture();
-    if (mix > 0.0f) {
+    if (sceneChanged) blurredSpacing_ = -1.0f;
+    // The nine taps span four steps each way; half-resolution texels are two pixels of the
+    // scene image.
+    const float spacing = std::max(radius / 8.0f, 0.5f);
+    // A paused world under a note is the same image frame after frame, and so is its blur.
+    if (mix > 0.0f && spacing != blurredSpacing_) {
         const glm::ivec2 half = glm::max((size + 1) / 2, glm::ivec2(1));
         Ensure(halfA_, half);
         Ensure(halfB_, half);
-        // The nine taps span four steps each way; half-resolution texels are two pixels of the
-        // scene image.
-        const float spacing = std::max(radius / 8.0f, 0.5f);
         blur_.Use();
         glViewport(0, 0, half.x, half.y);
         glBindFramebuffer(GL_FRAMEBUFFER, halfA_->framebuffer());
@@ -85,8 +87,9 @@ void ScreenEffectsPass::Resolve(const BlurEffect& blur, GLuint output, glm::ivec
         glBindTexture(GL_TEXTURE_2D, halfA_->colorTexture());
         glUniform2f(blurStep_, 0.0f, spacing / static_cast<float>(half.y));
         DrawFullScreen(stats);
-        blurred = halfB_->colorTexture();
+        blurredSpacing_ = spacing;
     }
+    if (mix > 0.0f) blurred = halfB_->colorTexture();
 
     // A plain scale-up, or a blur at full strength, is one read per pixel over a quad that is
     // exactly the output: the cheapest pass a software renderer has.

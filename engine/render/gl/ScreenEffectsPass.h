@@ -27,8 +27,10 @@ class ScreenEffectsPass {
     }
     RenderTarget& SceneImage(glm::ivec2 size);
 
-    // Writes the scene image, blurred if the blur is on, over all of `output`.
-    void Resolve(const BlurEffect& blur, GLuint output, glm::ivec2 outputSize, RenderStats& stats);
+    // Writes the scene image, blurred if the blur is on, over all of `output`. A scene image
+    // that has not changed since the last call (`sceneChanged` false) keeps its blurred copy.
+    void Resolve(const BlurEffect& blur, bool sceneChanged, GLuint output, glm::ivec2 outputSize,
+                 RenderStats& stats);
     // Darkens and scratches what `output` holds.
     void Film(const FilmEffect& film, GLuint output, glm::ivec2 size, RenderStats& stats);
 
@@ -50,6 +52,9 @@ class ScreenEffectsPass {
     std::optional<RenderTarget> scene_;
     std::optional<RenderTarget> halfA_;
     std::optional<RenderTarget> halfB_;
+    // The tap spacing halfB_ was blurred with, from the scene image as it is; negative when
+    // halfB_ holds nothing of it.
+    float blurredSpacing_ = -1.0f;
 };
 
 }  // namespace engine::gl

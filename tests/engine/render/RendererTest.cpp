@@ -171,6 +171,22 @@ TEST_F(RendererTest, AWorldAsItWasIsNotDrawnAgainAndOneHiddenIsNotDrawnAtAll) {
         EXPECT_TRUE(PixelNear(image, 80, 45, Display(kRed))) << c.change;
     }
 
+    // Under a note the world is blurred; the blur is made again only when the world or the
+    // amount changes.
+    frame.effects.blur.enabled = true;
+    const Image blurred = Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, world + 2) << "the two blur passes";
+    EXPECT_EQ(Draw(frame).pixels, blurred.pixels);
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "the blur kept";
+    frame.effects.blur.amount = 200.0f;
+    Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, 3) << "the same world blurred more";
+    frame.items[0].world[3].x = 0.2f;
+    EXPECT_NE(Draw(frame).pixels, blurred.pixels);
+    EXPECT_EQ(renderer->stats().drawCalls, world + 2) << "a new world blurred";
+    frame.effects.blur.enabled = false;
+    frame.items[0].world[3].x = 0.0f;
+
     OverlayQuad backdrop;
     backdrop.size = {160, 90};
     backdrop.color = {0.1f, 0.2f, 0.3f, 1.0f};
