@@ -27,9 +27,8 @@ RenderSystem::RenderSystem(World& world, gl::GraphicsDevice& device)
     fallbackMaterial_ = renderer_->CreateMaterial(fallback);
     // The frame's rooms are gathered before its renderers are taken.
     batches_.SetPlacer([this](glm::vec3 lo, glm::vec3 hi) {
-        return StaticBatches::Placement{
-            gl::RoomCulling::PlaceOf(frame_.rooms, frame_.openings, lo, hi),
-            placedLighting_.Touched(lo, hi)};
+        return StaticBatches::Placement{placedLayout_.PlaceOf(lo, hi),
+                                        placedLayout_.Touched(lo, hi)};
     });
 }
 
@@ -120,12 +119,7 @@ void RenderSystem::Build(int width, int height) {
             if (const Opening* o = ref.get(); o && o->IsActiveAndEnabled())
                 frame_.openings.push_back(o->ToRenderer());
         // A batch's place names its room by number.
-        if (frame_.rooms != placedRooms_ || frame_.openings != placedOpenings_) {
-            placedRooms_ = frame_.rooms;
-            placedOpenings_ = frame_.openings;
-            placedLighting_.Set(placedRooms_, placedOpenings_);
-            batches_.PlaceAgain();
-        }
+        if (placedLayout_.Set(frame_.rooms, frame_.openings)) batches_.PlaceAgain();
 
         // Materials are refreshed once a frame, so a change made by the game shows everywhere.
         std::unordered_map<const Material*, gl::MaterialHandle> used;

@@ -73,9 +73,7 @@ class RenderSystem : public System {
     // After the renderer, whose meshes it drops when it goes.
     StaticBatches batches_;
     // The rooms and openings the batches were placed among, and what their walls keep light from.
-    std::vector<gl::Box> placedRooms_;
-    std::vector<gl::Box> placedOpenings_;
-    gl::RoomLighting placedLighting_;
+    gl::RoomLayout placedLayout_;
     OverlayPainter painter_;
     gl::RenderFrame frame_;
     gl::MaterialHandle fallbackMaterial_;

@@ -59,8 +59,8 @@ class StaticBatches {
     using MeshMaker = std::function<gl::MeshHandle(const gl::MeshData&)>;
     using MeshDropper = std::function<void(gl::MeshHandle)>;
     // Where world-space bounds lie among the rooms: a number, the same for the same place
-    // (gl::RoomCulling::PlaceOf), and the rooms whose lamps light them
-    // (gl::RoomLighting::Touched); asked when a renderer joins.
+    // (gl::RoomLayout::PlaceOf), and the rooms whose lamps light them
+    // (gl::RoomLayout::Touched); asked when a renderer joins.
     struct Placement {
         int place = 0;
         gl::RoomBits rooms = gl::kEveryRoom;

@@ -74,11 +74,11 @@ struct DrawItem {
     // static geometry of a region in one mesh, whatever its materials. The opaque lit items drawn
     // after it still write depth, so what it leaves out is drawn as ever.
     bool depthOnly = false;
-    // Where it lies among the frame's rooms (RoomCulling::PlaceOf), for a mesh made of many
+    // Where it lies among the frame's rooms (RoomLayout::PlaceOf), for a mesh made of many
     // objects, whose bounds together may reach across rooms that none of them is in; -1 has it
     // worked out from its bounds.
     int place = -1;
-    // The rooms whose lamps may light it (RoomLighting::Touched), for such a mesh; 0 has them
+    // The rooms whose lamps may light it (RoomLayout::Touched), for such a mesh; 0 has them
     // worked out from its bounds.
     RoomBits rooms = 0;
 

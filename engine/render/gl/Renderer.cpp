@@ -80,6 +80,8 @@ struct Queued {
     float depth;
     // The pixels it may show in (x, y, width, height); walls hide the rest.
     glm::ivec4 scissor;
+    // The rooms whose lamps may light it.
+    RoomBits rooms;
 };
 
 // What was last drawn into the scene image, to tell a frame of the same world from a new one.
@@ -182,8 +184,8 @@ struct Renderer::Impl {
     std::vector<Queued> opaque;
     std::vector<Queued> blended;
     PackedLights packed;
+    RoomLayout roomLayout;
     RoomCulling walls;
-    RoomLighting roomLighting;
     // The scissor box last set while drawing a camera's items.
     glm::ivec4 scissor{0};
     bool cullByRooms = true;
@@ -398,10 +400,10 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
 
 void Renderer::Impl::DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize) {
     // Walls keep each lamp's light to the rooms it can get into.
-    roomLighting.Set(frame.rooms, frame.openings);
+    roomLayout.Set(frame.rooms, frame.openings);
     lightRooms.resize(frame.lights.size());
     for (std::size_t i = 0; i < frame.lights.size(); ++i)
-        lightRooms[i] = roomLighting.LitBy(frame.lights[i].position, frame.lights[i].range);
+        lightRooms[i] = roomLayout.LitBy(frame.lights[i].position, frame.lights[i].range);
 
     glBindFramebuffer(GL_FRAMEBUFFER, scene);
     glEnable(GL_DEPTH_TEST);
@@ -500,7 +502,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
     }
 
     const bool byRooms = cullByRooms && !frame.rooms.empty();
-    if (byRooms) walls.Begin(frame.rooms, frame.openings, viewProjection, camera.position);
+    if (byRooms) walls.Begin(roomLayout, viewProjection, camera.position);
     const glm::ivec4 wholeView{x0, y0, width, height};
     // A part of the screen in pixels, a pixel wider all round than the part it covers.
     const auto pixels = [&](const RoomCulling::Rect& r) {
@@ -523,15 +525,20 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
         const BoundingSphere bounds = TransformBounds(itemMeshes[i]->bounds, item.world);
         if (!frustum.Intersects(bounds)) continue;
         glm::ivec4 scissor = wholeView;
-        if (byRooms) {
-            glm::vec3 lo, hi;
+        glm::vec3 lo, hi;
+        if (byRooms || item.rooms == 0)
             WorldBounds(item.world, itemMeshes[i]->lo, itemMeshes[i]->hi, lo, hi);
+        if (byRooms) {
             RoomCulling::Rect through;
             if (!walls.MaySee(item.place, lo, hi, &through)) continue;
             scissor = pixels(through);
         }
-        const Queued q{&item, itemMeshes[i], itemMaterials[i],
-                       glm::dot(bounds.center - camera.position, forward), scissor};
+        const Queued q{&item,
+                       itemMeshes[i],
+                       itemMaterials[i],
+                       glm::dot(bounds.center - camera.position, forward),
+                       scissor,
+                       item.rooms != 0 ? item.rooms : roomLayout.Touched(lo, hi)};
         if (item.depthOnly)
             depthFirst.push_back(q);
         else
@@ -606,15 +613,9 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     glVertexAttrib3fv(kShineAttribute, glm::value_ptr(surface.shine));
     glUniform1f(p.meshUv,
                 m.mapping == PatternMapping::MeshUv || q.item->bakedPattern ? 1.0f : 0.0f);
-    RoomBits rooms = q.item->rooms;
-    if (rooms == 0) {
-        glm::vec3 lo, hi;
-        WorldBounds(world, q.mesh->lo, q.mesh->hi, lo, hi);
-        rooms = roomLighting.Touched(lo, hi);
-    }
     lampsHere.clear();
     for (int light : visibleLights)
-        if (lightRooms[light] & rooms) lampsHere.push_back(light);
+        if (lightRooms[light] & q.rooms) lampsHere.push_back(light);
     p.lights.Upload(
         PackLights(lights,
                    picker.Pick(lights, lampsHere, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),

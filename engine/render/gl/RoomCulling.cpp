@@ -21,6 +21,10 @@ bool Overlap(glm::vec3 aLo, glm::vec3 aHi, glm::vec3 bLo, glm::vec3 bHi) {
     return glm::all(glm::lessThanEqual(aLo, bHi)) && glm::all(glm::lessThanEqual(bLo, aHi));
 }
 
+bool Contains(glm::vec3 lo, glm::vec3 hi, glm::vec3 point) {
+    return glm::all(glm::greaterThanEqual(point, lo)) && glm::all(glm::lessThanEqual(point, hi));
+}
+
 // The volume of the world-space box around a room, which says the smaller of two rooms.
 float VolumeOf(const Box& room) {
     glm::vec3 lo, hi;
@@ -42,10 +46,59 @@ void WorldBounds(const glm::mat4& world, glm::vec3 lo, glm::vec3 hi, glm::vec3& 
     }
 }
 
-RoomSide RoomCulling::SideOf(const Box& room, const glm::mat4& toRoom, glm::vec3 lo, glm::vec3 hi) {
+// --- Rooms and openings
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The outside, -1, is bit 0. Rooms past the 63rd have no bit; with that many, every lamp lights
+// everything anyway.
+RoomBits RoomBit(int room) {
+    return room < 63 ? RoomBits{1} << (room + 1) : 0;
+}
+
+}  // namespace
+
+bool RoomLayout::Set(std::span<const Box> rooms, std::span<const Box> openings) {
+    if (std::equal(rooms.begin(), rooms.end(), boxes_.begin(), boxes_.end()) &&
+        std::equal(openings.begin(), openings.end(), openingBoxes_.begin(), openingBoxes_.end()))
+        return false;
+    boxes_.assign(rooms.begin(), rooms.end());
+    openingBoxes_.assign(openings.begin(), openings.end());
+    everywhere_ = rooms.empty() || rooms.size() > 63;
+    rooms_.clear();
+    for (const Box& box : rooms) rooms_.push_back({box, glm::inverse(box.world), VolumeOf(box)});
+    openings_.clear();
+    for (const Box& box : openings) {
+        Opening& opening = openings_.emplace_back();
+        WorldBounds(box.world, box.lo, box.hi, opening.lo, opening.hi);
+        for (std::size_t r = 0; r < rooms_.size(); ++r)
+            if (SideOf(r, opening.lo, opening.hi) != RoomSide::Outside)
+                opening.sides.push_back(static_cast<int>(r));
+        if (opening.sides.size() == 1) opening.sides.push_back(kOutside);
+        opening.bits = 0;
+        for (int side : opening.sides) opening.bits |= RoomBit(side);
+    }
+    return true;
+}
+
+int RoomLayout::RoomAt(glm::vec3 point) const {
+    int at = kOutside;
+    for (std::size_t r = 0; r < rooms_.size(); ++r) {
+        const Room& room = rooms_[r];
+        const glm::vec3 local = glm::vec3(room.toRoom * glm::vec4(point, 1.0f));
+        if (Contains(room.box.lo, room.box.hi, local) &&
+            (at == kOutside || room.volume < rooms_[static_cast<std::size_t>(at)].volume))
+            at = static_cast<int>(r);
+    }
+    return at;
+}
+
+RoomSide RoomLayout::SideOf(std::size_t r, glm::vec3 lo, glm::vec3 hi) const {
+    const Room& room = rooms_[r];
     glm::vec3 localLo, localHi;
-    WorldBounds(toRoom, lo, hi, localLo, localHi);
-    const glm::vec3 roomLo = room.lo - kSlack, roomHi = room.hi + kSlack;
+    WorldBounds(room.toRoom, lo, hi, localLo, localHi);
+    const glm::vec3 roomLo = room.box.lo - kSlack, roomHi = room.box.hi + kSlack;
     if (glm::all(glm::greaterThanEqual(localLo, roomLo)) &&
         glm::all(glm::lessThanEqual(localHi, roomHi)))
         return RoomSide::Within;
@@ -54,30 +107,65 @@ RoomSide RoomCulling::SideOf(const Box& room, const glm::mat4& toRoom, glm::vec3
     return RoomSide::Across;
 }
 
-int RoomCulling::PlaceOf(std::span<const Box> rooms, std::span<const Box> openings, glm::vec3 lo,
-                         glm::vec3 hi) {
-    bool inAnOpening = false;
-    for (const Box& opening : openings) {
-        glm::vec3 openingLo, openingHi;
-        WorldBounds(opening.world, opening.lo, opening.hi, openingLo, openingHi);
-        inAnOpening = inAnOpening || Overlap(lo, hi, openingLo, openingHi);
-    }
+bool RoomLayout::InAnOpening(glm::vec3 lo, glm::vec3 hi) const {
+    return std::any_of(openings_.begin(), openings_.end(),
+                       [&](const Opening& o) { return Overlap(lo, hi, o.lo, o.hi); });
+}
+
+int RoomLayout::PlaceOf(glm::vec3 lo, glm::vec3 hi) const {
     int place = 0;
     float smallest = INFINITY;
-    for (std::size_t r = 0; r < rooms.size(); ++r) {
-        const RoomSide side = SideOf(rooms[r], glm::inverse(rooms[r].world), lo, hi);
-        if (side == RoomSide::Outside) continue;
-        const float volume = VolumeOf(rooms[r]);
-        if (volume < smallest) {
-            smallest = volume;
-            place = 2 * static_cast<int>(r + 1) + (side == RoomSide::Within ? 1 : 0);
-        }
+    for (std::size_t r = 0; r < rooms_.size(); ++r) {
+        const RoomSide side = SideOf(r, lo, hi);
+        if (side == RoomSide::Outside || rooms_[r].volume >= smallest) continue;
+        smallest = rooms_[r].volume;
+        place = 2 * static_cast<int>(r + 1) + (side == RoomSide::Within ? 1 : 0);
     }
-    if (inAnOpening && place % 2 == 1) --place;
+    if (!InAnOpening(lo, hi)) return place;
+    if (place % 2 == 1) --place;
     // Clear of every room, in the thickness of a wall: across, but of no room in particular.
-    if (inAnOpening && place == 0) place = 2 * static_cast<int>(rooms.size() + 1);
+    if (place == 0) place = 2 * static_cast<int>(rooms_.size() + 1);
     return place;
 }
+
+RoomLayout::Spot RoomLayout::Locate(glm::vec3 lo, glm::vec3 hi) const {
+    Spot spot{kOutside, false, 0};
+    for (std::size_t r = 0; r < rooms_.size(); ++r) {
+        const RoomSide side = SideOf(r, lo, hi);
+        if (side == RoomSide::Across) {
+            spot.crosses = true;
+            spot.across |= RoomBit(static_cast<int>(r));
+        }
+        if (side == RoomSide::Within &&
+            (spot.within == kOutside ||
+             rooms_[r].volume < rooms_[static_cast<std::size_t>(spot.within)].volume))
+            spot.within = static_cast<int>(r);
+    }
+    return spot;
+}
+
+RoomBits RoomLayout::Touched(glm::vec3 lo, glm::vec3 hi) const {
+    if (everywhere_) return kEveryRoom;
+    const Spot spot = Locate(lo, hi);
+    RoomBits bits = spot.across | RoomBit(spot.within);
+    for (const Opening& opening : openings_)
+        if (Overlap(lo, hi, opening.lo, opening.hi)) bits |= opening.bits;
+    return bits;
+}
+
+RoomBits RoomLayout::LitBy(glm::vec3 position, float range) const {
+    if (everywhere_) return kEveryRoom;
+    const RoomBits home = RoomBit(RoomAt(position));
+    RoomBits bits = home;
+    for (const Opening& opening : openings_) {
+        if (!(opening.bits & home)) continue;
+        const glm::vec3 nearest = glm::clamp(position, opening.lo, opening.hi);
+        if (glm::distance(nearest, position) < range) bits |= opening.bits;
+    }
+    return bits;
+}
+
+// --- What walls hide from a camera -------------------------------------------------------------
 
 bool RoomCulling::OnScreen(glm::vec3 lo, glm::vec3 hi, Rect& rect) const {
     glm::vec4 clip[8];
@@ -108,52 +196,25 @@ bool RoomCulling::OnScreen(glm::vec3 lo, glm::vec3 hi, Rect& rect) const {
     return rect.lo.x <= rect.hi.x && rect.lo.y <= rect.hi.y;
 }
 
-namespace {
-
-bool Contains(glm::vec3 lo, glm::vec3 hi, glm::vec3 point) {
-    return glm::all(glm::greaterThanEqual(point, lo)) && glm::all(glm::lessThanEqual(point, hi));
-}
-
-}  // namespace
-
-void RoomCulling::Begin(std::span<const Box> rooms, std::span<const Box> openings,
-                        const glm::mat4& viewProjection, glm::vec3 eye) {
+void RoomCulling::Begin(const RoomLayout& layout, const glm::mat4& viewProjection, glm::vec3 eye) {
+    layout_ = &layout;
     viewProjection_ = viewProjection;
-    rooms_.resize(rooms.size());
+    seen_.resize(layout.rooms().size());
+    for (std::vector<Rect>& seen : seen_) seen.clear();
     outside_.clear();
-    // The smallest room that holds the eye is where it stands.
-    int standsIn = kOutside;
-    for (std::size_t r = 0; r < rooms.size(); ++r) {
-        Room& room = rooms_[r];
-        room.box = rooms[r];
-        room.toRoom = glm::inverse(rooms[r].world);
-        room.volume = VolumeOf(room.box);
-        room.seen.clear();
-        const glm::vec3 local = glm::vec3(room.toRoom * glm::vec4(eye, 1.0f));
-        if (Contains(room.box.lo, room.box.hi, local) &&
-            (standsIn == kOutside || room.volume < rooms_[standsIn].volume))
-            standsIn = static_cast<int>(r);
-    }
-    gaps_.resize(openings.size());
+    gaps_.resize(layout.openings().size());
     starts_.clear();
-    if (standsIn != kOutside) starts_.push_back(standsIn);
-    for (std::size_t g = 0; g < openings.size(); ++g) {
-        Gap& gap = gaps_[g];
-        glm::vec3 lo, hi;
-        WorldBounds(openings[g].world, openings[g].lo, openings[g].hi, lo, hi);
-        gap.sides.clear();
-        for (std::size_t r = 0; r < rooms_.size(); ++r)
-            if (SideOf(rooms_[r].box, rooms_[r].toRoom, lo, hi) != RoomSide::Outside)
-                gap.sides.push_back(static_cast<int>(r));
-        if (gap.sides.size() == 1) gap.sides.push_back(kOutside);
-        gap.lo = lo;
-        gap.hi = hi;
-        gap.onScreen = OnScreen(lo, hi, gap.rect);
+    // The smallest room that holds the eye is where it stands.
+    if (const int standsIn = layout.RoomAt(eye); standsIn != RoomLayout::kOutside)
+        starts_.push_back(standsIn);
+    for (std::size_t g = 0; g < gaps_.size(); ++g) {
+        const RoomLayout::Opening& opening = layout.openings()[g];
+        gaps_[g].onScreen = OnScreen(opening.lo, opening.hi, gaps_[g].rect);
         // An eye in a doorway sees into every room the doorway joins.
-        if (Contains(lo, hi, eye))
-            starts_.insert(starts_.end(), gap.sides.begin(), gap.sides.end());
+        if (Contains(opening.lo, opening.hi, eye))
+            starts_.insert(starts_.end(), opening.sides.begin(), opening.sides.end());
     }
-    if (starts_.empty()) starts_.push_back(kOutside);
+    if (starts_.empty()) starts_.push_back(RoomLayout::kOutside);
     for (int room : starts_) Visit(room, {glm::vec2(-1.0f), glm::vec2(1.0f)}, 0);
 }
 
@@ -165,36 +226,34 @@ void RoomCulling::Visit(int room, Rect through, int depth) {
             return;
     seen.push_back(through);
     if (depth >= kMaxDepth) return;
-    for (const Gap& gap : gaps_) {
-        if (!gap.onScreen || std::find(gap.sides.begin(), gap.sides.end(), room) == gap.sides.end())
-            continue;
+    for (std::size_t g = 0; g < gaps_.size(); ++g) {
+        const Gap& gap = gaps_[g];
+        if (!gap.onScreen) continue;
+        const std::vector<int>& sides = layout_->openings()[g].sides;
+        if (std::find(sides.begin(), sides.end(), room) == sides.end()) continue;
         const Rect beyond{glm::max(through.lo, gap.rect.lo), glm::min(through.hi, gap.rect.hi)};
         if (beyond.lo.x > beyond.hi.x || beyond.lo.y > beyond.hi.y) continue;
-        for (int side : gap.sides)
+        for (int side : sides)
             if (side != room) Visit(side, beyond, depth + 1);
     }
 }
 
 bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi, Rect* through) const {
     if (through) *through = {glm::vec2(-1.0f), glm::vec2(1.0f)};
-    int within = kOutside;
+    const std::vector<RoomLayout::Room>& rooms = layout_->rooms();
+    int within = RoomLayout::kOutside;
     if (place >= 0) {
         if (place > 0 && place % 2 == 0) return true;
         within = place / 2 - 1;
-        if (within >= static_cast<int>(rooms_.size())) return true;
+        if (within >= static_cast<int>(rooms.size())) return true;
     } else {
-        for (const Gap& gap : gaps_)
-            if (Overlap(lo, hi, gap.lo, gap.hi)) return true;
-        for (std::size_t r = 0; r < rooms_.size(); ++r) {
-            const Room& room = rooms_[r];
-            const RoomSide side = SideOf(room.box, room.toRoom, lo, hi);
-            if (side == RoomSide::Across) return true;
-            if (side == RoomSide::Within &&
-                (within == kOutside || room.volume < rooms_[within].volume))
-                within = static_cast<int>(r);
-        }
+        if (layout_->InAnOpening(lo, hi)) return true;
+        const RoomLayout::Spot spot = layout_->Locate(lo, hi);
+        if (spot.crosses) return true;
+        within = spot.within;
     }
-    const std::vector<Rect>& seen = within == kOutside ? outside_ : rooms_[within].seen;
+    const std::vector<Rect>& seen =
+        within == RoomLayout::kOutside ? outside_ : seen_[static_cast<std::size_t>(within)];
     if (seen.empty()) return false;
     Rect rect;
     if (!OnScreen(lo, hi, rect)) return false;
@@ -207,82 +266,6 @@ bool RoomCulling::MaySee(int place, glm::vec3 lo, glm::vec3 hi, Rect* through) c
     if (shown.lo.x > shown.hi.x) return false;
     if (through) *through = shown;
     return true;
-}
-
-// --- What walls keep a lamp's light from --------------------------------------------------------
-
-namespace {
-
-constexpr RoomBits kOutsideBit = 1;
-
-RoomBits RoomBit(std::size_t room) {
-    return RoomBits{1} << (room + 1);
-}
-
-}  // namespace
-
-void RoomLighting::Set(std::span<const Box> rooms, std::span<const Box> openings) {
-    everywhere_ = rooms.empty() || rooms.size() > 63;
-    rooms_.clear();
-    gaps_.clear();
-    if (everywhere_) return;
-    for (const Box& box : rooms) rooms_.push_back({box, glm::inverse(box.world), VolumeOf(box)});
-    for (const Box& opening : openings) {
-        Gap& gap = gaps_.emplace_back();
-        WorldBounds(opening.world, opening.lo, opening.hi, gap.lo, gap.hi);
-        gap.sides = 0;
-        int joined = 0;
-        for (std::size_t r = 0; r < rooms_.size(); ++r) {
-            if (RoomCulling::SideOf(rooms_[r].box, rooms_[r].toRoom, gap.lo, gap.hi) ==
-                RoomSide::Outside)
-                continue;
-            gap.sides |= RoomBit(r);
-            ++joined;
-        }
-        if (joined == 1) gap.sides |= kOutsideBit;
-    }
-}
-
-int RoomLighting::RoomAt(glm::vec3 point) const {
-    int at = -1;
-    for (std::size_t r = 0; r < rooms_.size(); ++r) {
-        const Room& room = rooms_[r];
-        const glm::vec3 local = glm::vec3(room.toRoom * glm::vec4(point, 1.0f));
-        if (Contains(room.box.lo, room.box.hi, local) &&
-            (at < 0 || room.volume < rooms_[at].volume))
-            at = static_cast<int>(r);
-    }
-    return at;
-}
-
-RoomBits RoomLighting::Touched(glm::vec3 lo, glm::vec3 hi) const {
-    if (everywhere_) return kEveryRoom;
-    RoomBits bits = 0;
-    int within = -1;
-    for (std::size_t r = 0; r < rooms_.size(); ++r) {
-        const Room& room = rooms_[r];
-        const RoomSide side = RoomCulling::SideOf(room.box, room.toRoom, lo, hi);
-        if (side == RoomSide::Across) bits |= RoomBit(r);
-        if (side == RoomSide::Within && (within < 0 || room.volume < rooms_[within].volume))
-            within = static_cast<int>(r);
-    }
-    bits |= within < 0 ? kOutsideBit : RoomBit(static_cast<std::size_t>(within));
-    for (const Gap& gap : gaps_)
-        if (Overlap(lo, hi, gap.lo, gap.hi)) bits |= gap.sides;
-    return bits;
-}
-
-RoomBits RoomLighting::LitBy(glm::vec3 position, float range) const {
-    if (everywhere_) return kEveryRoom;
-    const int at = RoomAt(position);
-    const RoomBits home = at < 0 ? kOutsideBit : RoomBit(static_cast<std::size_t>(at));
-    RoomBits bits = home;
-    for (const Gap& gap : gaps_) {
-        if (!(gap.sides & home)) continue;
-        const glm::vec3 nearest = glm::clamp(position, gap.lo, gap.hi);
-        if (glm::distance(nearest, position) < range) bits |= gap.sides;
-    }
-    return bits;
 }
 
 }  // namespace engine::gl

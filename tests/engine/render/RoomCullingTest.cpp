@@ -26,6 +26,15 @@ const std::vector<Box> kOpenings = {
     Around({1.5f, 0, 3.8f}, {2.5f, 2.1f, 4.4f}),   // Between the rooms
 };
 
+const RoomLayout& House() {
+    static const RoomLayout layout = [] {
+        RoomLayout l;
+        l.Set(kRooms, kOpenings);
+        return l;
+    }();
+    return layout;
+}
+
 struct Thing {
     const char* what;
     glm::vec3 lo, hi;
@@ -37,8 +46,7 @@ void ExpectSeen(glm::vec3 eye, std::initializer_list<Thing> things) {
     Camera camera;
     camera.position = eye;
     RoomCulling walls;
-    walls.Begin(kRooms, kOpenings, ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera),
-                eye);
+    walls.Begin(House(), ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera), eye);
     for (const Thing& t : things) EXPECT_EQ(walls.MaySee(-1, t.lo, t.hi), t.seen) << t.what;
 }
 
@@ -78,23 +86,22 @@ TEST(RoomCulling, AnEyeInADoorwaySeesIntoBothRoomsButNotIntoTheCupboard) {
 
 TEST(RoomCulling, APlaceNamesTheSmallestRoomNotClearOfTheBoundsAndWhetherTheyAreWithinIt) {
     // A mat within the front room, lying in its outside door.
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1.6f, 0, 0.1f}, {2.4f, 0.02f, 1}), 2 * 1);
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1, 0, 1}, {2, 1, 2}), 2 * 1 + 1);
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1, 0, 5}, {2, 1, 6}), 2 * 2 + 1);
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {3.3f, 0.2f, 7.5f}, {3.6f, 0.5f, 7.8f}),
-              2 * 3 + 1);
+    EXPECT_EQ(House().PlaceOf({1.6f, 0, 0.1f}, {2.4f, 0.02f, 1}), 2 * 1);
+    EXPECT_EQ(House().PlaceOf({1, 0, 1}, {2, 1, 2}), 2 * 1 + 1);
+    EXPECT_EQ(House().PlaceOf({1, 0, 5}, {2, 1, 6}), 2 * 2 + 1);
+    EXPECT_EQ(House().PlaceOf({3.3f, 0.2f, 7.5f}, {3.6f, 0.5f, 7.8f}), 2 * 3 + 1);
     // The cupboard's wall, within the back room and across the cupboard's side.
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {2.9f, 0, 7}, {3.1f, 1, 8}), 2 * 3);
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {6, 0, 0}, {7, 1, 1}), 0);
+    EXPECT_EQ(House().PlaceOf({2.9f, 0, 7}, {3.1f, 1, 8}), 2 * 3);
+    EXPECT_EQ(House().PlaceOf({6, 0, 0}, {7, 1, 1}), 0);
     // A door shut in the doorway between the rooms, in the wall's thickness, clear of both.
-    EXPECT_EQ(RoomCulling::PlaceOf(kRooms, kOpenings, {1.5f, 0, 4.08f}, {2.5f, 2, 4.12f}), 2 * 4);
+    EXPECT_EQ(House().PlaceOf({1.5f, 0, 4.08f}, {2.5f, 2, 4.12f}), 2 * 4);
 }
 
 TEST(RoomCulling, ThingsPlacedOutsideAreHiddenByTheRoomEvenWhenTheirBoundsSpanIt) {
     Camera camera;
     camera.position = {2, 1.5f, 1};
     RoomCulling walls;
-    walls.Begin(kRooms, kOpenings, ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera),
+    walls.Begin(House(), ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera),
                 camera.position);
     // Trees all round the house, batched together: their bounds take in both rooms.
     const glm::vec3 lo{-20, 0, -20}, hi{20, 10, 20};
@@ -108,7 +115,7 @@ TEST(RoomCulling, WhatIsSeenOnlyThroughADoorwayIsDrawnOnlyWhereTheDoorwayIs) {
     camera.position = {2, 1.5f, 1};
     const glm::mat4 viewProjection = ProjectionMatrix(camera, 16.0f / 9.0f) * ViewMatrix(camera);
     RoomCulling walls;
-    walls.Begin(kRooms, kOpenings, viewProjection, camera.position);
+    walls.Begin(House(), viewProjection, camera.position);
     // Where the doorway between the rooms is on the screen.
     glm::vec2 doorLo(INFINITY), doorHi(-INFINITY);
     for (int i = 0; i < 8; ++i) {
@@ -134,8 +141,7 @@ TEST(RoomCulling, WhatIsSeenOnlyThroughADoorwayIsDrawnOnlyWhereTheDoorwayIs) {
 constexpr RoomBits kOutdoors = 1, kFront = 2, kBack = 4, kCupboard = 8;
 
 TEST(RoomLighting, ALampLightsItsRoomAndThroughTheOpeningsItReachesTheRoomsBeyond) {
-    RoomLighting walls;
-    walls.Set(kRooms, kOpenings);
+    const RoomLayout& walls = House();
     struct Lamp {
         const char* what;
         glm::vec3 at;
@@ -159,8 +165,7 @@ TEST(RoomLighting, ALampLightsItsRoomAndThroughTheOpeningsItReachesTheRoomsBeyon
 }
 
 TEST(RoomLighting, AThingTakesLightFromEveryRoomItTouches) {
-    RoomLighting walls;
-    walls.Set(kRooms, kOpenings);
+    const RoomLayout& walls = House();
     struct Touch {
         const char* what;
         glm::vec3 lo, hi;
@@ -184,8 +189,21 @@ TEST(RoomLighting, AThingTakesLightFromEveryRoomItTouches) {
         EXPECT_EQ(walls.Touched(t.lo, t.hi), t.rooms) << t.what;
 }
 
+TEST(RoomLayout, IsWorkedOutAgainOnlyWhenItsRoomsOrOpeningsChange) {
+    RoomLayout layout;
+    EXPECT_FALSE(layout.Set({}, {})) << "none to begin with";
+    EXPECT_TRUE(layout.Set(kRooms, kOpenings));
+    EXPECT_FALSE(layout.Set(kRooms, kOpenings));
+    std::vector<Box> moved = kOpenings;
+    moved[1].lo.x += 0.5f;
+    EXPECT_TRUE(layout.Set(kRooms, moved));
+    EXPECT_EQ(layout.openings()[1].lo.x, 2.0f);
+    EXPECT_TRUE(layout.Set(std::span(kRooms).first(2), moved)) << "the cupboard gone";
+    EXPECT_EQ(layout.RoomAt({3.5f, 0.5f, 7.5f}), 1);
+}
+
 TEST(RoomLighting, WithoutRoomsEveryLampLightsEverything) {
-    RoomLighting walls;
+    RoomLayout walls;
     walls.Set({}, kOpenings);
     EXPECT_EQ(walls.LitBy({1, 2.5f, 1}, 2), kEveryRoom);
     EXPECT_EQ(walls.Touched({0.5f, 0, 3}, {1, 1, 3.5f}), kEveryRoom);
