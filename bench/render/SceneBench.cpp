@@ -10,6 +10,8 @@
 //                                                   count of the work that load does not skew
 //                                                   (perf stat -e instructions:u)
 //   bench_render_scene --every-room                 draws what the house's walls hide too
+//   bench_render_scene --whole-draws                draws each thing in one go, with every lamp
+//                                                   it takes, not tile by tile
 //
 // Each frame is what the window does between two presents: one frame of logic, the scene at the
 // internal resolution the game picks on this driver, the overlay, and a wait for the drawing to
@@ -128,6 +130,13 @@ bool& RoomCulling() {
     return on;
 }
 
+// Whether big surfaces are drawn tile by tile with the lamps each tile needs, as the game does;
+// --whole-draws draws them in one go, to show what that saves and that the pictures are the same.
+bool& LightTiles() {
+    static bool on = true;
+    return on;
+}
+
 // Where each view's picture goes, when asked for.
 fs::path& PictureFolder() {
     static fs::path folder;
@@ -169,6 +178,7 @@ Game& SharedGame() {
         g.render = g.runtime->OpenDisplay(settings);
         if (!g.render) std::exit(1);
         g.render->renderer().SetRoomCulling(RoomCulling());
+        g.render->renderer().SetLightTiles(LightTiles());
         return g;
     }();
     return game;
@@ -273,6 +283,8 @@ int main(int argc, char** argv) {
             fs::create_directories(PictureFolder());
         } else if (arg == "--every-room") {
             RoomCulling() = false;
+        } else if (arg == "--whole-draws") {
+            LightTiles() = false;
         } else if (arg.rfind("--frames=", 0) == 0) {
             frames = std::max(1L, std::atol(arg.c_str() + 9));
         } else {

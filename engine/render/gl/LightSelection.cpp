@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -93,6 +94,89 @@ const std::vector<LightPick>& LightPicker::Pick(std::span<const Light> lights,
         if (weight > 0.0f) picks_.push_back({scored_[i].light, weight});
     }
     return picks_;
+}
+
+namespace {
+
+// A convex polygon of at most kMaxCorners corners: a box's face cut by five planes has at most
+// nine.
+struct Polygon {
+    static constexpr int kMaxCorners = 12;
+    std::array<glm::vec3, kMaxCorners> corners;
+    int count = 0;
+};
+
+// The polygon cut down to the side of `plane` (in the polygon's space) where
+// dot(plane, (p, 1)) >= 0.
+Polygon Clip(const Polygon& polygon, const glm::vec4& plane) {
+    Polygon out;
+    for (int i = 0; i < polygon.count; ++i) {
+        const glm::vec3 a = polygon.corners[i], b = polygon.corners[(i + 1) % polygon.count];
+        const float da = glm::dot(plane, glm::vec4(a, 1.0f));
+        const float db = glm::dot(plane, glm::vec4(b, 1.0f));
+        if (da >= 0.0f && out.count < Polygon::kMaxCorners) out.corners[out.count++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f) && out.count < Polygon::kMaxCorners)
+            out.corners[out.count++] = a + (b - a) * (da / (da - db));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool PartSeenThrough(const LitVolume& volume, const glm::mat4& viewProjection,
+                     const glm::mat4& clipToWorld, glm::vec2 lo, glm::vec2 hi, glm::vec3& partLo,
+                     glm::vec3& partHi) {
+    // The rectangle's frustum in the volume's space: the four sides, and the near plane.
+    const glm::mat4 toClip = viewProjection * volume.world;
+    const glm::mat4 t = glm::transpose(toClip);
+    const glm::vec4 planes[5] = {t[0] - lo.x * t[3], hi.x * t[3] - t[0], t[1] - lo.y * t[3],
+                                 hi.y * t[3] - t[1], t[2] + t[3]};
+    partLo = glm::vec3(INFINITY);
+    partHi = glm::vec3(-INFINITY);
+    const auto take = [&](glm::vec3 p) {
+        partLo = glm::min(partLo, p);
+        partHi = glm::max(partHi, p);
+    };
+    // The part is a convex solid whose corners lie on the box's faces, each cut down to the
+    // frustum, or are corners of the frustum (on its near plane) inside the box.
+    const glm::vec3 b[2] = {volume.lo, volume.hi};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int side = 0; side < 2; ++side) {
+            Polygon face;
+            for (int k = 0; k < 4; ++k) {
+                glm::vec3& p = face.corners[face.count++];
+                p[axis] = b[side][axis];
+                p[u] = b[k == 1 || k == 2][u];
+                p[v] = b[k >= 2][v];
+            }
+            for (const glm::vec4& plane : planes)
+                if (face.count > 0) face = Clip(face, plane);
+            for (int k = 0; k < face.count; ++k) take(face.corners[k]);
+        }
+    }
+    const glm::mat4 clipToLocal = volume.toLocal * clipToWorld;
+    for (int k = 0; k < 4; ++k) {
+        const glm::vec4 c =
+            clipToLocal * glm::vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, -1.0f, 1.0f);
+        const glm::vec3 p = glm::vec3(c) / c.w;
+        if (glm::all(glm::greaterThanEqual(p, volume.lo)) &&
+            glm::all(glm::lessThanEqual(p, volume.hi)))
+            take(p);
+    }
+    return partLo.x <= partHi.x;
+}
+
+std::uint32_t PicksReaching(std::span<const Light> lights, const std::vector<LightPick>& picks,
+                            const LitVolume& volume) {
+    std::uint32_t reaching = 0;
+    for (std::size_t i = 0; i < picks.size() && i < 32; ++i) {
+        const Light& light = lights[picks[i].light];
+        // A margin for the rounding of the shaders' distances: past its range a lamp adds
+        // exactly nothing.
+        if (volume.DistanceTo(light.position) < light.range * 1.001f + 0.01f) reaching |= 1u << i;
+    }
+    return reaching;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -63,6 +64,18 @@ class LightPicker {
     std::vector<Scored> scored_;
     std::vector<LightPick> picks_;
 };
+
+// The part of `volume` that a camera sees through a rectangle of its screen (`lo` to `hi` in
+// normalised device coordinates; `clipToWorld` is the inverse of `viewProjection`), as a box in
+// the volume's own space, never smaller than that part; false when none of the volume is seen
+// there.
+bool PartSeenThrough(const LitVolume& volume, const glm::mat4& viewProjection,
+                     const glm::mat4& clipToWorld, glm::vec2 lo, glm::vec2 hi, glm::vec3& partLo,
+                     glm::vec3& partHi);
+
+// Which of `picks` (bit i for picks[i]) may reach into `volume`; the others light nothing in it.
+std::uint32_t PicksReaching(std::span<const Light> lights, const std::vector<LightPick>& picks,
+                            const LitVolume& volume);
 
 // The light of the picked lamps at a point, from every side alike (a rain drop or a puff of
 // smoke has no surface to face them with); the same falloff and cone as the shaders.

@@ -44,6 +44,16 @@ constexpr GLuint kBaseColorAttribute = 3;
 constexpr GLuint kEmissiveAttribute = 4;
 constexpr GLuint kShineAttribute = 5;
 
+// Drawing by tiles (Impl::DrawByTiles): the grid a camera's view is cut into; a draw is cut only
+// when it takes at least this many lamps and has few enough triangles that drawing it again per
+// tile costs little; and the draws a frame's world keeps within, with room left for the
+// particles, the screen effects and the overlay.
+constexpr int kTileColumns = 4;
+constexpr int kTileRows = 3;
+constexpr int kFewestTiledLamps = 3;
+constexpr int kMostTiledTriangles = 4096;
+constexpr int kDrawBudget = 170;
+
 struct GpuMesh {
     GlVertexArray vertexArray;
     GlBuffer vertices;
@@ -148,6 +158,10 @@ struct Renderer::Impl {
     void DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize);
     void DrawCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 size);
     void DrawQueued(const Queued& q, std::span<const Light> lights, const LitProgram*& current);
+    bool DrawByTiles(const Queued& q, std::span<const Light> lights,
+                     const std::vector<LightPick>& picks, const LitVolume& volume,
+                     const LitProgram& p);
+    void DrawElements(const Queued& q);
     void Scissor(glm::ivec4 box) {
         if (box == scissor) return;
         scissor = box;
@@ -189,6 +203,14 @@ struct Renderer::Impl {
     // The scissor box last set while drawing a camera's items.
     glm::ivec4 scissor{0};
     bool cullByRooms = true;
+    // The camera being drawn, for drawing by tiles: its matrix and inverse, where it is in
+    // pixels (x, y, width, height), and how many more draws its tiles may take.
+    glm::mat4 viewProjection{1.0f};
+    glm::mat4 clipToWorld{1.0f};
+    glm::ivec4 viewPixels{0};
+    int tileDrawsLeft = 0;
+    std::vector<LightPick> tilePicks;
+    bool lightTiles = true;
 };
 
 // --- Construction and resources ------------------------------------------------------------------
@@ -324,6 +346,11 @@ void Renderer::SetResolutionScale(float scale) {
 
 void Renderer::SetRoomCulling(bool on) {
     impl_->cullByRooms = on;
+    ++impl_->resourcesVersion;
+}
+
+void Renderer::SetLightTiles(bool on) {
+    impl_->lightTiles = on;
     ++impl_->resourcesVersion;
 }
 
@@ -467,9 +494,11 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
-    const glm::mat4 viewProjection =
+    viewProjection =
         ProjectionMatrix(camera, static_cast<float>(width) / static_cast<float>(height)) *
         ViewMatrix(camera);
+    clipToWorld = glm::inverse(viewProjection);
+    viewPixels = {x0, y0, width, height};
     const Frustum frustum(viewProjection);
     const glm::vec3 forward = camera.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
 
@@ -552,6 +581,11 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
     std::sort(blended.begin(), blended.end(),
               [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
 
+    // Tiles take what is left of the frame's draws once every item has one, with room to spare
+    // for the particles, the screen effects and the overlay.
+    tileDrawsLeft =
+        kDrawBudget - static_cast<int>(depthFirst.size() + opaque.size() + blended.size());
+
     const LitProgram* current = nullptr;
     glDepthMask(GL_TRUE);
     // What is seen only through a doorway is drawn only where the doorway is: a software
@@ -616,17 +650,102 @@ void Renderer::Impl::DrawQueued(const Queued& q, std::span<const Light> lights,
     lampsHere.clear();
     for (int light : visibleLights)
         if (lightRooms[light] & q.rooms) lampsHere.push_back(light);
-    p.lights.Upload(
-        PackLights(lights,
-                   picker.Pick(lights, lampsHere, LitVolume::Of(world, q.mesh->lo, q.mesh->hi),
-                               q.item->layer),
-                   packed),
-        packed);
-
+    const LitVolume volume = LitVolume::Of(world, q.mesh->lo, q.mesh->hi);
+    const std::vector<LightPick>& picks = picker.Pick(lights, lampsHere, volume, q.item->layer);
     glBindVertexArray(q.mesh->vertexArray.id());
+    if (DrawByTiles(q, lights, picks, volume, p)) return;
+    p.lights.Upload(PackLights(lights, picks, packed), packed);
+    DrawElements(q);
+}
+
+void Renderer::Impl::DrawElements(const Queued& q) {
     glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += q.mesh->indexCount / 3;
+}
+
+// A software renderer pays for every lamp of a draw at every pixel it shades, and a floor under
+// four rooms takes a dozen lamps, though most of them light only a part of it. Such a draw is
+// made a part of the screen at a time: the view is cut into tiles, each tile takes the lamps that
+// reach what of the surface can be seen through it, and a row's neighbouring tiles that take the
+// same lamps are drawn together. The lamps left out add nothing where they are left out, and the
+// rest keep their order, so the picture is the same to the bit.
+bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
+                                 const std::vector<LightPick>& picks, const LitVolume& volume,
+                                 const LitProgram& p) {
+    if (!lightTiles || static_cast<int>(picks.size()) < kFewestTiledLamps ||
+        q.mesh->indexCount / 3 > kMostTiledTriangles || tileDrawsLeft <= 0)
+        return false;
+    const std::uint32_t every = (1u << picks.size()) - 1u;
+    // Each tile's part of the screen, in pixels, and which picks reach what is seen there.
+    struct Tile {
+        glm::ivec2 lo, hi;
+        bool seen = false;
+        std::uint32_t lamps = 0;
+    };
+    std::array<Tile, kTileColumns * kTileRows> tiles;
+    const glm::ivec2 clipLo(q.scissor.x, q.scissor.y),
+        clipHi = clipLo + glm::ivec2(q.scissor.z, q.scissor.w);
+    const glm::vec2 viewLo(viewPixels.x, viewPixels.y), viewSize(viewPixels.z, viewPixels.w);
+    bool fewer = false;
+    for (int row = 0; row < kTileRows; ++row)
+        for (int column = 0; column < kTileColumns; ++column) {
+            Tile& tile = tiles[row * kTileColumns + column];
+            const glm::ivec2 from(viewPixels.x + viewPixels.z * column / kTileColumns,
+                                  viewPixels.y + viewPixels.w * row / kTileRows);
+            const glm::ivec2 to(viewPixels.x + viewPixels.z * (column + 1) / kTileColumns,
+                                viewPixels.y + viewPixels.w * (row + 1) / kTileRows);
+            tile.lo = glm::max(from, clipLo);
+            tile.hi = glm::min(to, clipHi);
+            if (tile.lo.x >= tile.hi.x || tile.lo.y >= tile.hi.y) continue;
+            // A pixel wider all round than the tile, so no pixel of it is missed.
+            const glm::vec2 ndcLo = (glm::vec2(tile.lo - 1) - viewLo) / viewSize * 2.0f - 1.0f;
+            const glm::vec2 ndcHi = (glm::vec2(tile.hi + 1) - viewLo) / viewSize * 2.0f - 1.0f;
+            LitVolume part = volume;
+            if (!PartSeenThrough(volume, viewProjection, clipToWorld, ndcLo, ndcHi, part.lo,
+                                 part.hi))
+                continue;
+            tile.seen = true;
+            tile.lamps = PicksReaching(lights, picks, part);
+            fewer = fewer || tile.lamps != every;
+        }
+    if (!fewer) return false;
+
+    // Runs of seen tiles along a row that take the same lamps.
+    struct Run {
+        glm::ivec2 lo, hi;
+        std::uint32_t lamps;
+    };
+    std::array<Run, kTileColumns * kTileRows> runs;
+    int runCount = 0;
+    for (int row = 0; row < kTileRows; ++row) {
+        bool open = false;
+        for (int column = 0; column < kTileColumns; ++column) {
+            const Tile& tile = tiles[row * kTileColumns + column];
+            if (!tile.seen) {
+                open = false;
+                continue;
+            }
+            if (open && runs[runCount - 1].lamps == tile.lamps) {
+                runs[runCount - 1].hi = tile.hi;
+                continue;
+            }
+            runs[runCount++] = {tile.lo, tile.hi, tile.lamps};
+            open = true;
+        }
+    }
+    if (runCount - 1 > tileDrawsLeft) return false;
+    tileDrawsLeft -= runCount - 1;
+    for (int r = 0; r < runCount; ++r) {
+        const Run& run = runs[r];
+        tilePicks.clear();
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            if (run.lamps & (1u << i)) tilePicks.push_back(picks[i]);
+        p.lights.Upload(PackLights(lights, tilePicks, packed), packed);
+        Scissor({run.lo.x, run.lo.y, run.hi.x - run.lo.x, run.hi.y - run.lo.y});
+        DrawElements(q);
+    }
+    return true;
 }
 
 }  // namespace engine::gl

@@ -57,6 +57,10 @@ class Renderer {
     // Whether what the frame's rooms hide is left out (on unless switched off): off, every item in
     // a camera's view is drawn, to show that leaving them out changes nothing that is seen.
     void SetRoomCulling(bool on);
+    // Whether a big surface lit by many lamps is drawn a part of the screen at a time, each part
+    // with only the lamps that reach what is seen of it there (on by default). The picture is the
+    // same either way, to the bit.
+    void SetLightTiles(bool on);
 
     // What the last frame drew.
     const RenderStats& stats() const;

@@ -139,5 +139,113 @@ TEST(PackLights, PutsSpotLightsFirstAndFoldsTheFadeIntoTheColour) {
     EXPECT_EQ(packed[3 * 1 + 2].w, 0.0f);                 // Point lights have no cone
 }
 
+// --- What a part of the screen sees of a volume, and the lamps that reach it ---------------------
+
+// A floor 10 m square and a room 10 x 3 x 10 m around the eye, and cameras looking at the floor
+// from beyond its edge and from within the room.
+const LitVolume kFloor = LitVolume::Of(glm::scale(glm::mat4(1.0f), {10.0f, 0.1f, 10.0f}),
+                                       glm::vec3(-0.5f), glm::vec3(0.5f));
+const LitVolume kRoom = LitVolume::Of(glm::translate(glm::mat4(1.0f), {0.0f, 1.5f, 0.0f}) *
+                                          glm::scale(glm::mat4(1.0f), {10.0f, 3.0f, 10.0f}),
+                                      glm::vec3(-0.5f), glm::vec3(0.5f));
+
+glm::mat4 Looking(glm::vec3 eye, glm::vec3 target) {
+    return glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 100.0f) *
+           glm::lookAt(eye, target, glm::vec3(0, 1, 0));
+}
+
+struct Screen {
+    const char* where;
+    glm::vec2 lo, hi;
+};
+const Screen kParts[] = {
+    {"the whole screen", {-1, -1}, {1, 1}},
+    {"the left half", {-1, -1}, {0, 1}},
+    {"the bottom right corner", {0.5f, -1}, {1, -0.5f}},
+    {"a thin strip across the middle", {-1, -0.05f}, {1, 0.05f}},
+};
+
+TEST(PartSeenThrough, HoldsEveryPointOfTheVolumeSeenThroughThatPartOfTheScreen) {
+    struct View {
+        const char* what;
+        const LitVolume& volume;
+        glm::mat4 viewProjection;
+    };
+    const View views[] = {
+        {"the floor from beyond its edge", kFloor, Looking({1, 2, -7}, {0, 0, 0})},
+        {"the room from within", kRoom, Looking({-2, 1.6f, -1}, {3, 0.5f, 2})},
+    };
+    for (const View& view : views)
+        for (const Screen& screen : kParts) {
+            glm::vec3 lo, hi;
+            ASSERT_TRUE(PartSeenThrough(view.volume, view.viewProjection,
+                                        glm::inverse(view.viewProjection), screen.lo, screen.hi, lo,
+                                        hi))
+                << view.what << ", " << screen.where;
+            // Points on every face of the volume: those seen through the part lie in the box.
+            int seen = 0;
+            for (int axis = 0; axis < 3; ++axis)
+                for (float side : {-0.5f, 0.5f})
+                    for (int i = 0; i <= 40; ++i)
+                        for (int j = 0; j <= 40; ++j) {
+                            glm::vec3 local;
+                            local[axis] = side;
+                            local[(axis + 1) % 3] = -0.5f + i / 40.0f;
+                            local[(axis + 2) % 3] = -0.5f + j / 40.0f;
+                            const glm::vec4 clip =
+                                view.viewProjection * view.volume.world * glm::vec4(local, 1.0f);
+                            if (clip.w <= 0.05f) continue;
+                            const glm::vec2 at = glm::vec2(clip) / clip.w;
+                            if (glm::any(glm::lessThan(at, screen.lo)) ||
+                                glm::any(glm::greaterThan(at, screen.hi)))
+                                continue;
+                            ++seen;
+                            EXPECT_TRUE(glm::all(glm::greaterThanEqual(local, lo - 1e-4f)) &&
+                                        glm::all(glm::lessThanEqual(local, hi + 1e-4f)))
+                                << view.what << ", " << screen.where << ": " << local.x << " "
+                                << local.y << " " << local.z;
+                        }
+            EXPECT_GT(seen, 0) << view.what << ", " << screen.where;
+        }
+}
+
+TEST(PartSeenThrough, FindsNothingWhereTheVolumeIsNotInView) {
+    // Above the horizon there is only sky.
+    const glm::mat4 viewProjection = Looking({1, 2, -7}, {0, 0, 0});
+    glm::vec3 lo, hi;
+    EXPECT_FALSE(PartSeenThrough(kFloor, viewProjection, glm::inverse(viewProjection), {-1, 0.8f},
+                                 {1, 1}, lo, hi));
+    // Turned away, nothing of the floor is in front.
+    const glm::mat4 away = Looking({1, 2, -7}, {1, 2, -20});
+    EXPECT_FALSE(PartSeenThrough(kFloor, away, glm::inverse(away), {-1, -1}, {1, 1}, lo, hi));
+}
+
+TEST(PicksReaching, LeavesOutTheLampsThatCannotReachThePartSeen) {
+    // Lamps over the floor's near left and far right corners, and one over its middle that
+    // reaches everywhere.
+    const glm::mat4 viewProjection = Looking({0, 2, -7}, {0, 0, 0});
+    const std::vector<Light> lights = {PointAt({4, 1, -4}, 1.0f, 3.0f),
+                                       PointAt({-4, 1, 4}, 1.0f, 3.0f),
+                                       PointAt({0, 2, 0}, 1.0f, 12.0f)};
+    const std::vector<LightPick> picks = {{0, 1.0f}, {1, 1.0f}, {2, 0.5f}};
+    ASSERT_EQ(PicksReaching(lights, picks, kFloor), 0b111u);
+    // Looking along +Z, the screen's left is the world's +X.
+    const struct {
+        const char* where;
+        glm::vec2 lo, hi;
+        std::uint32_t reaching;
+    } cases[] = {
+        {"the bottom left corner, near the first lamp", {-1, -1}, {-0.5f, -0.5f}, 0b101u},
+        {"the far right, near the second", {0.5f, -0.1f}, {1, 0.1f}, 0b110u},
+    };
+    for (const auto& c : cases) {
+        LitVolume part = kFloor;
+        ASSERT_TRUE(PartSeenThrough(kFloor, viewProjection, glm::inverse(viewProjection), c.lo,
+                                    c.hi, part.lo, part.hi))
+            << c.where;
+        EXPECT_EQ(PicksReaching(lights, picks, part), c.reaching) << c.where;
+    }
+}
+
 }  // namespace
 }  // namespace engine::gl

@@ -64,6 +64,24 @@ TEST_F(ManyLamps, NoneOfThemPopsAsTheCameraMoves) {
     }
 }
 
+TEST_F(ManyLamps, DrawnByTilesTheFloorLooksTheSameToTheBit) {
+    // Each part of the floor takes only the lamps that reach it; past the limit of 16, the
+    // faded lamps stay as faded.
+    for (int columns : {4, 6}) {
+        RenderFrame frame = Floor(columns, 4);
+        // At heights a little apart, so that the lamps past the limit are the highest.
+        for (std::size_t i = 0; i < frame.lights.size(); ++i)
+            frame.lights[i].position.y += 0.01f * static_cast<float>(i);
+        renderer->SetLightTiles(false);
+        const Image whole = Draw(frame, 192, 108);
+        const int wholeDraws = renderer->stats().drawCalls;
+        renderer->SetLightTiles(true);
+        const Image tiled = Draw(frame, 192, 108);
+        EXPECT_GT(renderer->stats().drawCalls, wholeDraws) << "the floor should be drawn by tiles";
+        EXPECT_EQ(tiled.pixels, whole.pixels) << columns * 4 << " lamps";
+    }
+}
+
 // A pale chest in the second of two rooms side by side, a bright lamp in the first, 1.5 m from
 // it through the wall between them, and the eye in the second room.
 class WallsAndLamps : public GpuTest {
