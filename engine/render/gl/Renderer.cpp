@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
@@ -46,13 +47,32 @@ constexpr GLuint kShineAttribute = 5;
 
 // Drawing by tiles (Impl::DrawByTiles): the grid a camera's view is cut into; a draw is cut only
 // when it takes at least this many lamps and has few enough triangles that drawing it again per
-// tile costs little; and the draws a frame's world keeps within, with room left for the
-// particles, the screen effects and the overlay.
+// tile costs little; the draws a frame's world keeps within, with room left for the particles,
+// the screen effects and the overlay; and what a draw more costs a software renderer, as pixels
+// shaded with one lamp more (a tile of a 640 x 360 image is 19,200 pixels).
 constexpr int kTileColumns = 4;
 constexpr int kTileRows = 3;
 constexpr int kFewestTiledLamps = 3;
 constexpr int kMostTiledTriangles = 4096;
 constexpr int kDrawBudget = 170;
+constexpr float kTileDrawCost = 20000.0f;
+
+// How many pixels of the tile from `lo` to `hi` (pixels) a box in the space that `toClip` takes to
+// clip space may cover: where it is on the screen, or the whole tile if it reaches behind the eye.
+float CoveredPixels(const glm::mat4& toClip, glm::vec3 boxLo, glm::vec3 boxHi, glm::ivec2 lo,
+                    glm::ivec2 hi, glm::vec2 viewLo, glm::vec2 viewSize) {
+    glm::vec2 screenLo(INFINITY), screenHi(-INFINITY);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c = toClip * glm::vec4(i & 1 ? boxHi.x : boxLo.x, i & 2 ? boxHi.y : boxLo.y,
+                                               i & 4 ? boxHi.z : boxLo.z, 1.0f);
+        if (c.w <= 1e-3f) return static_cast<float>((hi.x - lo.x) * (hi.y - lo.y));
+        const glm::vec2 at = viewLo + (glm::vec2(c) / c.w + 1.0f) * 0.5f * viewSize;
+        screenLo = glm::min(screenLo, at);
+        screenHi = glm::max(screenHi, at);
+    }
+    const glm::vec2 size = glm::min(screenHi, glm::vec2(hi)) - glm::max(screenLo, glm::vec2(lo));
+    return std::max(size.x, 0.0f) * std::max(size.y, 0.0f);
+}
 
 struct GpuMesh {
     GlVertexArray vertexArray;
@@ -668,7 +688,8 @@ void Renderer::Impl::DrawElements(const Queued& q) {
 // four rooms takes a dozen lamps, though most of them light only a part of it. Such a draw is
 // made a part of the screen at a time: the view is cut into tiles, each tile takes the lamps that
 // reach what of the surface can be seen through it, and a row's neighbouring tiles that take the
-// same lamps are drawn together. The lamps left out add nothing where they are left out, and the
+// same lamps are drawn together; when that saves more shading than the draws it adds cost. The
+// lamps left out add nothing where they are left out, and the
 // rest keep their order, so the picture is the same to the bit.
 bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
                                  const std::vector<LightPick>& picks, const LitVolume& volume,
@@ -676,18 +697,21 @@ bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
     if (!lightTiles || static_cast<int>(picks.size()) < kFewestTiledLamps ||
         q.mesh->indexCount / 3 > kMostTiledTriangles || tileDrawsLeft <= 0)
         return false;
-    const std::uint32_t every = (1u << picks.size()) - 1u;
     // Each tile's part of the screen, in pixels, and which picks reach what is seen there.
     struct Tile {
         glm::ivec2 lo, hi;
         bool seen = false;
         std::uint32_t lamps = 0;
+        // The pixels of the tile that what is seen of the draw there may cover.
+        float area = 0.0f;
     };
     std::array<Tile, kTileColumns * kTileRows> tiles;
     const glm::ivec2 clipLo(q.scissor.x, q.scissor.y),
         clipHi = clipLo + glm::ivec2(q.scissor.z, q.scissor.w);
     const glm::vec2 viewLo(viewPixels.x, viewPixels.y), viewSize(viewPixels.z, viewPixels.w);
-    bool fewer = false;
+    const glm::mat4 toClip = viewProjection * volume.world;
+    // Lamps a pixel, summed over the pixels the draw may cover, drawn whole.
+    float whole = 0.0f;
     for (int row = 0; row < kTileRows; ++row)
         for (int column = 0; column < kTileColumns; ++column) {
             Tile& tile = tiles[row * kTileColumns + column];
@@ -707,9 +731,9 @@ bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
                 continue;
             tile.seen = true;
             tile.lamps = PicksReaching(lights, picks, part);
-            fewer = fewer || tile.lamps != every;
+            tile.area = CoveredPixels(toClip, part.lo, part.hi, tile.lo, tile.hi, viewLo, viewSize);
+            whole += tile.area * static_cast<float>(picks.size());
         }
-    if (!fewer) return false;
 
     // Runs of seen tiles along a row that take the same lamps.
     struct Run {
@@ -718,6 +742,7 @@ bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
     };
     std::array<Run, kTileColumns * kTileRows> runs;
     int runCount = 0;
+    float tiled = 0.0f;
     for (int row = 0; row < kTileRows; ++row) {
         bool open = false;
         for (int column = 0; column < kTileColumns; ++column) {
@@ -726,6 +751,7 @@ bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
                 open = false;
                 continue;
             }
+            tiled += tile.area * static_cast<float>(std::popcount(tile.lamps));
             if (open && runs[runCount - 1].lamps == tile.lamps) {
                 runs[runCount - 1].hi = tile.hi;
                 continue;
@@ -734,7 +760,9 @@ bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
             open = true;
         }
     }
-    if (runCount - 1 > tileDrawsLeft) return false;
+    // Each draw more costs about as much as shading this many pixels with one more lamp.
+    tiled += static_cast<float>(runCount - 1) * kTileDrawCost;
+    if (tiled >= whole || runCount - 1 > tileDrawsLeft) return false;
     tileDrawsLeft -= runCount - 1;
     for (int r = 0; r < runCount; ++r) {
         const Run& run = runs[r];

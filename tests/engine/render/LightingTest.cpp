@@ -66,17 +66,18 @@ TEST_F(ManyLamps, NoneOfThemPopsAsTheCameraMoves) {
 
 TEST_F(ManyLamps, DrawnByTilesTheFloorLooksTheSameToTheBit) {
     // Each part of the floor takes only the lamps that reach it; past the limit of 16, the
-    // faded lamps stay as faded.
+    // faded lamps stay as faded. At the size the game draws a software renderer's 3D image,
+    // where a tile is big enough to be worth a draw of its own.
     for (int columns : {4, 6}) {
         RenderFrame frame = Floor(columns, 4);
         // At heights a little apart, so that the lamps past the limit are the highest.
         for (std::size_t i = 0; i < frame.lights.size(); ++i)
             frame.lights[i].position.y += 0.01f * static_cast<float>(i);
         renderer->SetLightTiles(false);
-        const Image whole = Draw(frame, 192, 108);
+        const Image whole = Draw(frame, 640, 360);
         const int wholeDraws = renderer->stats().drawCalls;
         renderer->SetLightTiles(true);
-        const Image tiled = Draw(frame, 192, 108);
+        const Image tiled = Draw(frame, 640, 360);
         EXPECT_GT(renderer->stats().drawCalls, wholeDraws) << "the floor should be drawn by tiles";
         EXPECT_EQ(tiled.pixels, whole.pixels) << columns * 4 << " lamps";
     }
