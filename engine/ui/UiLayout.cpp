@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UprightPosition.h"
 
 namespace engine {
 
@@ -17,13 +18,16 @@ namespace {
 struct Placed {
     Rect rect;
     Placement placement;
+    // The canvas is taller than it is wide.
+    bool upright = false;
 };
 
 Placed PlaceCanvas(const Canvas& canvas, glm::vec2 target) {
     const float scale = canvas.ScaleFor(target);
     // Canvas units go up, pixels go down: the canvas's bottom-left corner is the target's
     // bottom-left pixel.
-    return {{glm::vec2(0.0f), canvas.SizeFor(target)}, {{scale, -scale}, {0.0f, target.y}}};
+    const glm::vec2 size = canvas.SizeFor(target);
+    return {{glm::vec2(0.0f), size}, {{scale, -scale}, {0.0f, target.y}}, size.y > size.x};
 }
 
 Placed PlaceChild(const Placed& parent, const GameObject& child) {
@@ -32,7 +36,10 @@ Placed PlaceChild(const Placed& parent, const GameObject& child) {
     const glm::vec2 anchorMin = rt ? rt->anchorMin : glm::vec2(0.0f);
     const glm::vec2 anchorMax = rt ? rt->anchorMax : glm::vec2(1.0f);
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
-    const glm::vec2 anchoredPosition = rt ? rt->anchoredPosition : glm::vec2(0.0f);
+    glm::vec2 anchoredPosition = rt ? rt->anchoredPosition : glm::vec2(0.0f);
+    if (parent.upright)
+        if (const UprightPosition* up = child.GetComponent<UprightPosition>(); up && up->enabled())
+            anchoredPosition = up->anchoredPosition;
     const glm::vec2 sizeDelta = rt ? rt->sizeDelta : glm::vec2(0.0f);
 
     const Rect& p = parent.rect;
@@ -43,7 +50,8 @@ Placed PlaceChild(const Placed& parent, const GameObject& child) {
     const glm::vec2 at = lowAnchor + (highAnchor - lowAnchor) * pivot + anchoredPosition +
                          glm::vec2(t.localPosition());
     return {{-pivot * size, (glm::vec2(1.0f) - pivot) * size},
-            parent.placement.Then(at, glm::vec2(t.localScale()))};
+            parent.placement.Then(at, glm::vec2(t.localScale())),
+            parent.upright};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UprightPosition.h"
 
 namespace engine {
 
@@ -51,6 +52,8 @@ void RegisterUiTypes() {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta);
+    registry.Class<UprightPosition>("UprightPosition")
+        .Field("anchoredPosition", &UprightPosition::anchoredPosition);
     registry.Class<Image>("Image")
         .Field("color", &Image::color)
         .Field("sprite", &Image::sprite)

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "engine/ui/UprightPosition.h"
 
 namespace engine::testing {
 namespace {
@@ -82,6 +83,31 @@ TEST_F(UiTest, PivotAnchorsAndNestingPlaceRectangles) {
     line.GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
     ExpectRect(ui->ScreenRectOf(filler), {100.0f, 100.0f}, {900.0f, 500.0f});
     ExpectRect(ui->ScreenRectOf(line), {120.0f, 100.0f}, {880.0f, 150.0f});
+}
+
+// Two panels side by side on a wide screen stack on one held upright; whatever lies inside them
+// moves with them, and the upright place counts only while its component is on.
+TEST_F(UiTest, PanelsBesideEachOtherStackOnAScreenHeldUpright) {
+    GameObject& canvas = MakeCanvas("Pause");
+    GameObject& menu = MakeBox("Menu", canvas, {-250.0f, 0.0f}, {400.0f, 600.0f});
+    menu.AddComponent<UprightPosition>()->anchoredPosition = {0.0f, 300.0f};
+    GameObject& card = MakeBox("Card", canvas, {250.0f, 0.0f}, {400.0f, 400.0f});
+    UprightPosition* below = card.AddComponent<UprightPosition>();
+    below->anchoredPosition = {0.0f, -250.0f};
+    GameObject& label = MakeBox("Label", card, {0.0f, 150.0f}, {300.0f, 50.0f});
+
+    ExpectRect(ui->ScreenRectOf(menu), {510.0f, 240.0f}, {910.0f, 840.0f});
+    ExpectRect(ui->ScreenRectOf(card), {1010.0f, 340.0f}, {1410.0f, 740.0f});
+
+    // 1080 x 1920 shows the reference layout at scale 1.
+    ui->SetScreenSize({1080, 1920});
+    ExpectRect(ui->ScreenRectOf(menu), {340.0f, 360.0f}, {740.0f, 960.0f});
+    ExpectRect(ui->ScreenRectOf(card), {340.0f, 1010.0f}, {740.0f, 1410.0f});
+    ExpectRect(ui->ScreenRectOf(label), {390.0f, 1035.0f}, {690.0f, 1085.0f});
+    EXPECT_LT(ui->ScreenRectOf(menu).max.y, ui->ScreenRectOf(card).min.y);
+
+    below->SetEnabled(false);
+    ExpectRect(ui->ScreenRectOf(card), {590.0f, 760.0f}, {990.0f, 1160.0f});
 }
 
 TEST_F(UiTest, WidthAndHeightSettersKeepTheAnchors) {

@@ -391,7 +391,8 @@ TEST_F(PauseMenu, ReplayAndMainMenuLeaveEvenAFrozenGameWithTheTimeRunning) {
     EXPECT_EQ(runtime_->scenes().activeSceneName(), "menu");
 }
 
-// The menu as a desktop window shows it and as a phone held upright does.
+// The menu as a desktop window shows it and as a phone held upright does: the brightness card
+// beside the menu on the one, below it on the other, and on the screen on both.
 TEST_F(PauseMenu, ScreenshotsOnADesktopAndOnAPhoneHeldUpright) {
     Enter();
     slider("Volume").SetValue(0.65f);
@@ -399,6 +400,15 @@ TEST_F(PauseMenu, ScreenshotsOnADesktopAndOnAPhoneHeldUpright) {
     Frames(2);
     Screenshot("pause_desktop", 1280, 720);
     Screenshot("pause_phone_upright", 720, 1280);
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+        runtime_->ui().SetScreenSize(screen);
+        EXPECT_EQ(runtime_->ui().SetSliderValue(Object("/Pause menu/Menu/Brightness/Slider"), 1.2f),
+                  "")
+            << screen.x << " x " << screen.y;
+        EXPECT_EQ(runtime_->ui().SetSliderValue(Object("/Pause menu/Menu/Panel/Sensitivity"), 7.0f),
+                  "")
+            << screen.x << " x " << screen.y;
+    }
 }
 
 }  // namespace
