@@ -206,6 +206,8 @@ TEST_F(EpisodeTwoWays, EveryRoomThePathAndTheHillAreDrawnInAtMostTwoHundredCalls
         {"kitchen", {10.5f, 0.2f, -154.5f}, -60, 5},
         {"pantry", {1.0f, 0.2f, -149.8f}, -90, 10},
         {"upstairs", {10.8f, 3.6f, -158.0f}, -140, 5},
+        {"gate", {7.5f, 0.0f, -141.0f}, 0, 0},
+        {"crypt", {-19.0f, 0.0f, -143.0f}, -100, 0},
         {"hill", {-2.0f, 17.85f, -84.0f}, 180, 0},
         {"outbuilding", {0.8f, 17.85f, -104.5f}, -20, 5},
     };
