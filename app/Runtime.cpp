@@ -21,6 +21,10 @@ namespace app {
 
 namespace {
 
+// Measured on two rendering threads (bench_render_scene --flush-every=N): fewer draws between
+// flushes cost more hand-overs than they gain; more leave the threads waiting.
+constexpr int kSoftwareFlushEvery = 16;
+
 // Labels are shaped and broken for the interface language; it follows the translations' choice.
 class InterfaceLanguage : public engine::System {
   public:
@@ -98,9 +102,12 @@ engine::RenderSystem* Runtime::OpenDisplay(const engine::gl::DeviceSettings& set
         return nullptr;
     }
     auto& render = world_->AddSystem<engine::RenderSystem>(*world_, *device_);
-    // A software renderer keeps its frame rate by drawing the world at half size; the UI stays
-    // sharp.
-    if (device_->software()) render.renderer().SetResolutionScale(0.5f);
+    // A software renderer keeps its frame rate by drawing the world at half size (the UI stays
+    // sharp) and by handing its threads the world a few draws at a time.
+    if (device_->software()) {
+        render.renderer().SetResolutionScale(0.5f);
+        render.renderer().SetFlushEvery(kSoftwareFlushEvery);
+    }
     // Rounded panels, discs and glows are small textures the UI draws once on this renderer.
     ui_->SetTextureMaker([&render](int width, int height, std::span<const std::uint8_t> rgba) {
         return render.renderer().CreateTexture(width, height, rgba);

@@ -12,6 +12,9 @@
 //   bench_render_scene --every-room                 draws what the house's walls hide too
 //   bench_render_scene --whole-draws                draws each thing in one go, with every lamp
 //                                                   it takes, not tile by tile
+//   bench_render_scene --flush-every=N              hands the draws to the driver every N of
+//                                                   them (0: once a frame) instead of as the game
+//                                                   does
 //
 // Each frame is what the window does between two presents: one frame of logic, the scene at the
 // internal resolution the game picks on this driver, the overlay, and a wait for the drawing to
@@ -137,6 +140,12 @@ bool& LightTiles() {
     return on;
 }
 
+// Draws between flushes; below 0, what the game picks.
+int& FlushEvery() {
+    static int draws = -1;
+    return draws;
+}
+
 // Where each view's picture goes, when asked for.
 fs::path& PictureFolder() {
     static fs::path folder;
@@ -179,6 +188,7 @@ Game& SharedGame() {
         if (!g.render) std::exit(1);
         g.render->renderer().SetRoomCulling(RoomCulling());
         g.render->renderer().SetLightTiles(LightTiles());
+        if (FlushEvery() >= 0) g.render->renderer().SetFlushEvery(FlushEvery());
         return g;
     }();
     return game;
@@ -285,6 +295,8 @@ int main(int argc, char** argv) {
             RoomCulling() = false;
         } else if (arg == "--whole-draws") {
             LightTiles() = false;
+        } else if (arg.rfind("--flush-every=", 0) == 0) {
+            FlushEvery() = std::max(0, std::atoi(arg.c_str() + 14));
         } else if (arg.rfind("--frames=", 0) == 0) {
             frames = std::max(1L, std::atol(arg.c_str() + 9));
         } else {

@@ -231,6 +231,9 @@ struct Renderer::Impl {
     int tileDrawsLeft = 0;
     std::vector<LightPick> tilePicks;
     bool lightTiles = true;
+    // Flushes every flushEvery world draws (none when 0); drawsUnflushed counts towards it.
+    int flushEvery = 0;
+    int drawsUnflushed = 0;
 };
 
 // --- Construction and resources ------------------------------------------------------------------
@@ -374,6 +377,10 @@ void Renderer::SetLightTiles(bool on) {
     ++impl_->resourcesVersion;
 }
 
+void Renderer::SetFlushEvery(int draws) {
+    impl_->flushEvery = std::max(draws, 0);
+}
+
 float Renderer::resolutionScale() const {
     return impl_->resolutionScale;
 }
@@ -446,6 +453,7 @@ void Renderer::Impl::RenderInto(const RenderFrame& frame, GLuint output, glm::iv
 }
 
 void Renderer::Impl::DrawWorld(const RenderFrame& frame, GLuint scene, glm::ivec2 sceneSize) {
+    drawsUnflushed = 0;
     // Walls keep each lamp's light to the rooms it can get into.
     roomLayout.Set(frame.rooms, frame.openings);
     lightRooms.resize(frame.lights.size());
@@ -621,9 +629,7 @@ void Renderer::Impl::DrawCamera(const RenderFrame& frame, const Camera& camera, 
             Scissor(q.scissor);
             glUniformMatrix4fv(depthWorld, 1, GL_FALSE, glm::value_ptr(q.item->world));
             glBindVertexArray(q.mesh->vertexArray.id());
-            glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            stats.triangles += q.mesh->indexCount / 3;
+            DrawElements(q);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDepthFunc(GL_LEQUAL);
@@ -682,6 +688,10 @@ void Renderer::Impl::DrawElements(const Queued& q) {
     glDrawElements(GL_TRIANGLES, q.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += q.mesh->indexCount / 3;
+    if (flushEvery > 0 && ++drawsUnflushed >= flushEvery) {
+        glFlush();
+        drawsUnflushed = 0;
+    }
 }
 
 // A software renderer pays for every lamp of a draw at every pixel it shades, and a floor under

@@ -61,6 +61,12 @@ class Renderer {
     // with only the lamps that reach what is seen of it there (on by default). The picture is the
     // same either way, to the bit.
     void SetLightTiles(bool on);
+    // Hands the world's draws to the driver every this many of them (0, the default: only once
+    // the frame is done). A software renderer's threads shade only what has been handed to them,
+    // so a frame handed over in parts is shaded while its later draws are still being prepared.
+    // A phone's tiling GPU would instead pay for each hand-over by reading the image back in, so
+    // this is for software renderers only. The picture is the same either way.
+    void SetFlushEvery(int draws);
 
     // What the last frame drew.
     const RenderStats& stats() const;

@@ -134,6 +134,46 @@ TEST_F(RendererTest, TheCountersCountWhatWasDrawn) {
     EXPECT_EQ(renderer->stats().triangles, 3 * 12 + 10 + 2 + 5 * 2 + 1);
 }
 
+// A software renderer is handed the world a few draws at a time; where the hand-overs fall
+// changes nothing drawn: not the depth laid down first, the lit surfaces tested against it, the
+// see-through ones over them nor the rain.
+TEST_F(RendererTest, AFrameHandedOverAfterEveryDrawLooksTheSameToTheBit) {
+    Material paint;
+    paint.baseColor = glm::vec4(0.7f, 0.6f, 0.5f, 1.0f);
+    const MaterialHandle lit = renderer->CreateMaterial(paint);
+    Material glass = paint;
+    glass.baseColor.w = 0.4f;
+    glass.blend = BlendMode::Alpha;
+    const MaterialHandle seeThrough = renderer->CreateMaterial(glass);
+    RenderFrame frame = FrameWithCamera();
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec3 at{-1.5f + 0.6f * i, 0.2f * (i % 2), 5.0f + 0.5f * i};
+        frame.items.push_back(Item(Box(), lit, at, glm::vec3(0.8f)));
+        DrawItem depth = frame.items.back();
+        depth.depthOnly = true;
+        frame.items.push_back(depth);
+    }
+    frame.items.push_back(Item(Box(), seeThrough, {0, 0, 4}, glm::vec3(1.2f)));
+    Light lamp;
+    lamp.position = {0, 2, 4};
+    lamp.range = 8.0f;
+    lamp.intensity = 6.0f;
+    frame.lights.push_back(lamp);
+    ParticleBatch rain;
+    for (int i = 0; i < 40; ++i)
+        rain.particles.push_back(
+            {{-1.0f + 0.05f * i, 0.5f, 3.5f}, 0.01f, {0, -9, 0}, {1, 1, 1, 1}});
+    frame.particles = {rain};
+
+    const Image once = Draw(frame);
+    const int draws = renderer->stats().drawCalls;
+    renderer->SetFlushEvery(1);
+    const Image handedOver = Draw(frame);
+    EXPECT_EQ(renderer->stats().drawCalls, draws);
+    EXPECT_EQ(handedOver.pixels, once.pixels);
+    EXPECT_GT(Brightness(once, 0, 0, 160, 90), 1.0) << "something should be drawn";
+}
+
 // A paused game under a menu sends the same world frame after frame; at a reduced resolution the
 // scene image already drawn is shown again, and a screen that hides everything draws no world.
 TEST_F(RendererTest, AWorldAsItWasIsNotDrawnAgainAndOneHiddenIsNotDrawnAtAll) {
