@@ -699,8 +699,8 @@ void Renderer::Impl::DrawElements(const Queued& q) {
 // made a part of the screen at a time: the view is cut into tiles, each tile takes the lamps that
 // reach what of the surface can be seen through it, and a row's neighbouring tiles that take the
 // same lamps are drawn together; when that saves more shading than the draws it adds cost. The
-// lamps left out add nothing where they are left out, and the
-// rest keep their order, so the picture is the same to the bit.
+// lamps left out add nothing where they are left out, and the rest keep their order, so the
+// picture is the same to the bit.
 bool Renderer::Impl::DrawByTiles(const Queued& q, std::span<const Light> lights,
                                  const std::vector<LightPick>& picks, const LitVolume& volume,
                                  const LitProgram& p) {
