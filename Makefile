@@ -28,12 +28,16 @@ test-asan: setup
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORGATHA_SANITIZE=ON > build-asan.configure.log 2>&1 || (cat build-asan.configure.log; exit 1)
 	@rm -f build-asan.configure.log
 	@cmake --build build-asan -j$(JOBS)
-	@# Now and then the leak checker's thread tracer itself crashes as a process with the software
-	@# renderer's threads ends ("Tracer caught signal 11"), after the test has passed: a test that
-	@# fails is run once more, and its first output stays in the log.
-	@ctest --test-dir build-asan --output-on-failure -j$(JOBS) --repeat until-pass:2 -E '\.one_process$$'
+	@# The leak checker keeps its own record of the threads' dynamic TLS, taken from the calls to
+	@# __tls_get_addr; with the software renderer's libraries loaded, that record can hold a block
+	@# at a bogus address, and the checker's thread tracer then crashes reading it after the test
+	@# has passed ("Tracer caught signal 11", "DTLS ... at 0x...1632"), the same way every run of
+	@# that build. Not intercepting __tls_get_addr leaves the record out; static TLS and every
+	@# thread's stack are still searched. A test that fails is run once more, and its first output
+	@# stays in the log.
+	@ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS) --repeat until-pass:2 -E '\.one_process$$'
 	@# Then each test program once as a whole; its tests share folders with the runs above.
-	@ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '\.one_process$$'
+	@ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --test-dir build-asan --output-on-failure -j$(JOBS) -R '\.one_process$$'
 
 # The whole suite built with clang, as phones build the game.
 test-clang: setup

@@ -21,8 +21,8 @@ namespace app {
 
 namespace {
 
-// Measured on two rendering threads (bench_render_scene --flush-every=N): fewer draws between
-// flushes cost more hand-overs than they gain; more leave the threads waiting.
+// Draws between flushes on a software renderer. On two rendering threads (bench_render_scene
+// --flush-every=N), anything from 8 to 32 does about as well, and 4 no better.
 constexpr int kSoftwareFlushEvery = 16;
 
 // Labels are shaped and broken for the interface language; it follows the translations' choice.
